@@ -1,0 +1,50 @@
+// What a renderer backend must provide to the core: image sizes (the core lays sprites out
+// by them), text measurement, composing a draw list onto a canvas, and PNG output.
+// One renderer is installed in the Director by the front end; it lives as long as the
+// Director uses it. Called on the main thread only (a backend may use threads inside).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/canvas.h"
+#include "engine/core/draw_list.h"
+#include "engine/core/types.h"
+
+namespace engine {
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Size in pixels of an image asset, decoding and caching it on first use. nullopt when
+    // the file is missing or unreadable (the backend reports it once per file).
+    virtual std::optional<Size> imageSize(const std::string& file) = 0;
+
+    // Registers an image decoded from PNG bytes under `name`, as if it were an asset
+    // (particle files embed their texture). Returns false when the bytes do not decode.
+    virtual bool addImageFromPng(const std::string& name, const std::vector<uint8_t>& png) = 0;
+
+    // Size in points of `text` laid out with `style`.
+    virtual Size textSize(const TextStyle& style, const std::string& text) = 0;
+
+    // Composes `items` in order over the current contents of `target`.
+    virtual void draw(const DrawList& items, Canvas& target) = 0;
+
+    // Writes `canvas` as a PNG with alpha. Returns false (never throws) on failure.
+    virtual bool savePng(const Canvas& canvas, const std::string& path) = 0;
+};
+
+// A renderer that draws nothing and knows no images: for engine tests that need no pixels.
+class NullRenderer : public Renderer {
+public:
+    std::optional<Size> imageSize(const std::string&) override { return std::nullopt; }
+    bool addImageFromPng(const std::string&, const std::vector<uint8_t>&) override { return false; }
+    Size textSize(const TextStyle&, const std::string&) override { return {}; }
+    void draw(const DrawList&, Canvas&) override {}
+    bool savePng(const Canvas&, const std::string&) override { return false; }
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// The event trace: engine and stand-ins report what happened (scene changes, sounds,
+// store writes, log lines...) as JSON objects stamped with the virtual time. The front end
+// installs a sink; without one, events are dropped. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::trace {
+
+using Event = nlohmann::json;
+using Sink = std::function<void(const Event&)>;
+
+void setSink(Sink sink);
+bool hasSink();
+
+// Emits an event of `type` with `fields`; "t" and "type" are added here.
+void emit(const std::string& type, Event fields = Event::object());
+
+// The virtual time stamped on events, in seconds (set by the Director each frame).
+void setTime(double seconds);
+double time();
+
+}  // namespace engine::trace
