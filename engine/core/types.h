@@ -82,6 +82,7 @@ struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static Affine identity() { return {}; }
+    bool operator==(const Affine&) const = default;
     static Affine translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
 
     // (*this) applied after `inner`: result(p) = this(inner(p)).

@@ -1,0 +1,77 @@
+#include "engine/core/audio_engine.h"
+
+#include <algorithm>
+
+#include "engine/core/file_utils.h"
+#include "engine/core/trace.h"
+
+namespace engine {
+
+AudioEngine& AudioEngine::getInstance() {
+    static AudioEngine engine;
+    return engine;
+}
+
+std::string AudioEngine::resolve(const std::string& file) const {
+    std::string path = files::fullPathForFilename(file);
+    if (!files::isFileExist(path)) {
+        files::reportMissingAsset(file);
+        return {};
+    }
+    return path;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    trace::emit("music", {{"op", "play"}, {"file", file}, {"loop", loop}});
+    musicFile_ = file;
+    musicPlaying_ = true;
+    musicPaused_ = false;
+    std::string path = resolve(file);
+    if (device_ && !path.empty()) device_->playMusic(path, loop);
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    trace::emit("music", {{"op", "pause"}, {"file", musicFile_}});
+    musicPaused_ = true;
+    if (device_) device_->pauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    trace::emit("music", {{"op", "resume"}, {"file", musicFile_}});
+    musicPaused_ = false;
+    if (device_) device_->resumeMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    trace::emit("volume", {{"channel", "music"}, {"value", musicVolume_}});
+    if (device_) device_->setMusicVolume(musicVolume_);
+}
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    unsigned id = nextId_++;
+    trace::emit("effect", {{"file", file}, {"id", id}, {"loop", loop}, {"pitch", pitch}, {"pan", pan}, {"gain", gain}});
+    std::string path = resolve(file);
+    if (device_ && !path.empty()) device_->playEffect(id, path, loop, pitch, pan, gain);
+    return id;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    trace::emit("effect-stop", {{"id", id}});
+    if (device_) device_->stopEffect(id);
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    trace::emit("volume", {{"channel", "effects"}, {"value", effectsVolume_}});
+    if (device_) device_->setEffectsVolume(effectsVolume_);
+}
+
+void AudioEngine::reset() {
+    musicFile_.clear();
+    musicVolume_ = effectsVolume_ = 1.0f;
+    musicPlaying_ = musicPaused_ = false;
+    nextId_ = 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/core/scene.h"
+
+#include "engine/core/director.h"
+
+namespace engine {
+
+Scene::Scene() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::getInstance().getWinSize());
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// Scene: the root of what is on screen. It fills the window; the game puts one layer in
+// it. The Director owns the running scene.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/node.h"
+
+namespace engine {
+
+class Scene : public Node {
+public:
+    static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
+    Scene();
+};
+
+}  // namespace engine
