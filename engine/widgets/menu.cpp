@@ -1,0 +1,75 @@
+#include "engine/widgets/menu.h"
+
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/widgets/detail/hit_test.h"
+
+namespace engine {
+
+Menu::Menu() {
+    auto listener = TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
+    listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
+    listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
+    listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
+}
+
+std::unique_ptr<Menu> Menu::create() { return std::make_unique<Menu>(); }
+
+std::unique_ptr<Menu> Menu::create(std::unique_ptr<MenuItemImage> item) {
+    auto menu = create();
+    menu->addChild(std::move(item));
+    return menu;
+}
+
+void Menu::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) dropTouch();
+}
+
+MenuItemImage* Menu::trackedItem() const {
+    // The state lives in the item, so an item removed mid-touch simply drops out.
+    for (const auto& child : getChildren()) {
+        auto* item = dynamic_cast<MenuItemImage*>(child.get());
+        if (item && item->tracking_) return item;
+    }
+    return nullptr;
+}
+
+void Menu::dropTouch() {
+    if (MenuItemImage* item = trackedItem()) item->selected_ = item->tracking_ = false;
+}
+
+bool Menu::onTouchBegan(Touch* touch) {
+    dropTouch();
+    if (!enabled_ || !isShown()) return false;
+    auto children = sortedChildren();
+    // Front-most item first.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItemImage*>(*it);
+        if (!item || !item->isEnabled() || !detail::touchReaches(*item, touch->getLocation())) continue;
+        item->tracking_ = item->selected_ = true;
+        return true;
+    }
+    return false;
+}
+
+void Menu::onTouchMoved(Touch* touch) {
+    MenuItemImage* item = trackedItem();
+    if (!item) return;
+    item->selected_ = item->isEnabled() && detail::touchReaches(*item, touch->getLocation());
+}
+
+void Menu::onTouchEnded(Touch* touch) {
+    MenuItemImage* item = trackedItem();
+    if (!item) return;
+    bool inside = enabled_ && item->isEnabled() && detail::touchReaches(*item, touch->getLocation());
+    item->selected_ = item->tracking_ = false;
+    if (inside) item->activate();
+}
+
+void Menu::onTouchCancelled(Touch*) { dropTouch(); }
+
+}  // namespace engine

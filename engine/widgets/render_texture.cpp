@@ -1,0 +1,78 @@
+#include "engine/widgets/render_texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/director.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+
+namespace engine {
+namespace {
+uint8_t channel(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height) : canvas_(std::max(0, width), std::max(0, height)) {
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Size(float(canvas_.width), float(canvas_.height)));
+}
+
+std::unique_ptr<RenderTexture> RenderTexture::create(int width, int height, uint32_t /*depthStencilFormat*/) {
+    return std::make_unique<RenderTexture>(width, height);
+}
+
+void RenderTexture::begin() { drawing_ = true; }
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    clear(r, g, b, a);
+    begin();
+}
+
+void RenderTexture::end() { drawing_ = false; }
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    float alpha = std::clamp(a, 0.0f, 1.0f);
+    uint32_t fill = Canvas::argb(channel(a), channel(r * alpha), channel(g * alpha), channel(b * alpha));
+    std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), fill);
+}
+
+void RenderTexture::visit(Node* node) {
+    if (!node) return;
+    Director& director = Director::getInstance();
+    Renderer* renderer = director.getRenderer();
+    if (!renderer) return;
+    DrawList items = director.drawListFor(node);
+    for (DrawItem& item : items) item.colorMask = colorMask_;
+    renderer->draw(items, canvas_);
+}
+
+bool RenderTexture::saveToFile(const std::string& fileName) {
+    std::string path = files::getWritablePath() + fileName;
+    Renderer* renderer = Director::getInstance().getRenderer();
+    bool ok = false;
+    if (fileName.empty())
+        log("RenderTexture: cannot save: no file name given");
+    else if (!renderer)
+        log("RenderTexture: cannot save \"%s\": no renderer installed", path.c_str());
+    else if (!(ok = renderer->savePng(canvas_, path)))
+        log("RenderTexture: cannot save \"%s\"", path.c_str());
+    trace::emit("file", {{"path", path}, {"ok", ok}});
+    return ok;
+}
+
+void RenderTexture::draw(DrawContext& ctx, const Affine& world, float opacity) {
+    if (canvas_.width <= 0 || canvas_.height <= 0) return;
+    Size size = getContentSize();
+    DrawItem item;
+    item.kind = DrawItem::Kind::Canvas;
+    item.canvas = &canvas_;
+    item.source = Rect(0, 0, float(canvas_.width), float(canvas_.height));
+    item.transform = world * Affine{size.width / canvas_.width, 0, 0, size.height / canvas_.height, 0, 0};
+    item.opacity = opacity;
+    item.tint = getColor();
+    item.clip = ctx.clip;
+    ctx.items.push_back(std::move(item));
+}
+
+}  // namespace engine
