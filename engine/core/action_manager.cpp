@@ -16,13 +16,19 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
 
 void ActionManager::remove(Action* action) {
     for (auto& e : entries_) {
-        if (e->action.get() == action) e->done = true;
+        if (e->action.get() == action) {
+            e->done = true;
+            e->action->stop();
+        }
     }
 }
 
 void ActionManager::removeAll(Node* target) {
     for (auto& e : entries_) {
-        if (e->target == target) e->done = true;
+        if (e->target == target) {
+            e->done = true;
+            e->action->stop();
+        }
     }
 }
 

@@ -188,7 +188,8 @@ std::string Node::className() const {
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    if (name.rfind("engine::", 0) == 0) name = name.substr(8);
+    // Drop namespaces: traces name the class as the code writes it ("Sprite", "main_screen").
+    if (size_t colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
 }
 

@@ -138,6 +138,8 @@ public:
 
     // The class name as written in the code ("Sprite", "main_screen"), for traces.
     std::string className() const;
+    // The image file the node shows, as the game named it; empty when it shows none.
+    virtual std::string shownImage() const { return {}; }
 
     // Serial number of arrival among siblings (stable ordering of equal z).
     unsigned long orderOfArrival() const { return arrival_; }

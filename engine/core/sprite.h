@@ -18,6 +18,7 @@ public:
     // Replaces the image; the content size follows the new image.
     void setTexture(const std::string& file);
     const std::string& getImage() const { return image_; }
+    std::string shownImage() const override { return image_; }
 
     void setFlippedX(bool f) { flipX_ = f; }
     bool isFlippedX() const { return flipX_; }

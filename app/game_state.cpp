@@ -1,0 +1,49 @@
+#include "app/game_state.h"
+
+#include "engine/core/audio_engine.h"
+
+bool isIphon5 = false;
+bool isIphon4 = false;
+float ScaleXY = 1.0f;
+float heightY = 0.0f;
+int levelNo = -1;
+int isSound = 1;
+int whichCurrenLevel = 1;
+int how_open = 1;
+bool isSpa = false;
+bool isMackupArebik = false;
+bool isDressUpArebik = false;
+bool adShown = false;
+
+setting_panel* setting_Spa = nullptr;
+setting_panel* setting_makeupview = nullptr;
+setting_panel* setting_dressupview = nullptr;
+
+engine::ValueMap mackup_values;
+engine::ValueMap dreesup_values;
+
+void resetSelectionMaps() {
+    for (const char* key : {"EyeBall", "EyeShadow", "EyeLash", "Blush", "Lips", "Earring", "Necklash", "Hair"})
+        mackup_values[key] = engine::Value(0);
+    for (const char* key : {"Shoes", "Hair", "Dress", "Necklash", "Earring"}) dreesup_values[key] = engine::Value(0);
+}
+
+void applySoundVolumes() {
+    auto& audio = engine::AudioEngine::getInstance();
+    if (isSound == 0) {
+        audio.setEffectsVolume(0.0f);
+        audio.setBackgroundMusicVolume(0.0f);
+    } else {
+        audio.setEffectsVolume(1.0f);
+        audio.setBackgroundMusicVolume(0.2f);
+    }
+}
+
+void toggleSound() {
+    isSound = isSound == 1 ? 0 : 1;
+    applySoundVolumes();
+}
+
+#include "app/activity.h"
+
+const char* const AppActivityClassName = "org/salon/game/AppActivity";

@@ -1,0 +1,20 @@
+#include "engine/backends/headless/recording_audio_device.h"
+
+namespace engine {
+
+void RecordingAudioDevice::playMusic(const std::string& path, bool loop) {
+    musicPath = path;
+    musicLoop = loop;
+    musicPaused = false;
+}
+
+void RecordingAudioDevice::playEffect(unsigned id, const std::string& path, bool loop, float, float, float) {
+    effects.push_back({id, path, loop});
+}
+
+void RecordingAudioDevice::stopEffect(unsigned id) {
+    for (auto& e : effects)
+        if (e.id == id) e.stopped = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// Command-line options of the `salon` program, shared by the window and headless modes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::string script;   // file name, "-" for standard input, empty: the built-in demo
+    std::string assets;   // asset directory
+    std::string data;     // writable directory
+    int frameWidth = 768;
+    int frameHeight = 1024;
+    unsigned seed = 1;
+    std::string events;   // trace file; empty: standard output (headless) or none (window)
+    bool drawEveryFrame = false;
+    bool ads = true;
+    std::string record;   // window: write the player's input as a driver script
+    bool help = false;
+};
+
+// Parses argv; on error returns nullopt and sets `error` to a message naming the option.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+
+std::string usageText();
+
+// The asset pack next to the program in the build tree, or the one given at build time.
+std::string defaultAssetDirectory(const char* argv0);
+std::string defaultDataDirectory();

@@ -1,0 +1,130 @@
+#include "frontends/salon/script.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace {
+enum class Args { None, Seconds, Count, Point, PointSeconds, Text, NameYesNo, Pixels, File, Rest };
+
+const std::map<std::string, Args>& commandTable() {
+    static const std::map<std::string, Args> table = {
+        {"wait", Args::Seconds},       {"frames", Args::Count},     {"tap", Args::Point},
+        {"down", Args::Point},         {"move", Args::Point},       {"up", Args::Point},
+        {"cancel", Args::Point},       {"moveto", Args::PointSeconds}, {"back", Args::None},
+        {"pause", Args::None},         {"resume", Args::None},      {"shot", Args::File},
+        {"state", Args::None},         {"tree", Args::None},        {"ad-available", Args::NameYesNo},
+        {"ad-received", Args::Text},   {"ad-banner-height", Args::Pixels}, {"activity-drop", Args::Text},
+        {"echo", Args::Rest},          {"prompt", Args::Text},      {"ad-close", Args::None},
+    };
+    return table;
+}
+
+bool toNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source, ScriptError& error) {
+    std::vector<ScriptCommand> out;
+    std::istringstream in(source);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& msg) {
+        error = {lineNo, msg};
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw;
+        ScriptCommand cmd;
+        cmd.line = lineNo;
+        // `echo` keeps its text whole ('#' included); elsewhere '#' starts a comment.
+        std::string head = trim(line);
+        if (head.rfind("echo", 0) == 0 && (head.size() == 4 || head[4] == ' ' || head[4] == '\t')) {
+            cmd.name = "echo";
+            cmd.text = trim(head.substr(4));
+            out.push_back(cmd);
+            continue;
+        }
+        if (size_t hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        cmd.name = w[0];
+        auto it = commandTable().find(cmd.name);
+        if (it == commandTable().end()) return fail("unknown command '" + cmd.name + "'");
+        std::vector<std::string> args(w.begin() + 1, w.end());
+        auto want = [&](size_t n) { return args.size() == n; };
+        auto numbers = [&](size_t n) -> bool {
+            for (size_t i = 0; i < n; ++i) {
+                double v;
+                if (!toNumber(args[i], v)) return false;
+                cmd.numbers.push_back(v);
+            }
+            return true;
+        };
+        switch (it->second) {
+            case Args::None:
+                if (!want(0)) return fail("'" + cmd.name + "' takes no arguments");
+                break;
+            case Args::Seconds:
+                if (!want(1) || !numbers(1) || cmd.numbers[0] < 0)
+                    return fail("'" + cmd.name + "' wants a number of seconds >= 0");
+                break;
+            case Args::Count:
+                if (!want(1) || !numbers(1) || cmd.numbers[0] < 0 || cmd.numbers[0] != std::floor(cmd.numbers[0]))
+                    return fail("'" + cmd.name + "' wants a whole number of frames >= 0");
+                break;
+            case Args::Point:
+                if (!want(2) || !numbers(2)) return fail("'" + cmd.name + "' wants X Y");
+                break;
+            case Args::PointSeconds:
+                if (!want(3) || !numbers(3) || cmd.numbers[2] < 0) return fail("'" + cmd.name + "' wants X Y SECONDS");
+                break;
+            case Args::Pixels:
+                if (!want(1) || !numbers(1) || cmd.numbers[0] < 0 || cmd.numbers[0] != std::floor(cmd.numbers[0]))
+                    return fail("'" + cmd.name + "' wants a whole number of pixels >= 0");
+                break;
+            case Args::Text:
+            case Args::File:
+                if (!want(1)) return fail("'" + cmd.name + "' wants one argument");
+                cmd.text = args[0];
+                break;
+            case Args::NameYesNo:
+                if (!want(2) || (args[1] != "yes" && args[1] != "no"))
+                    return fail("'" + cmd.name + "' wants NAME yes|no");
+                cmd.text = args[0];
+                cmd.flag = args[1] == "yes";
+                break;
+            case Args::Rest:
+                break;
+        }
+        if (cmd.name == "prompt" && cmd.text != "yes" && cmd.text != "no") return fail("'prompt' wants yes or no");
+        out.push_back(cmd);
+    }
+    return out;
+}
+
+std::string formatCommand(const ScriptCommand& c) {
+    std::ostringstream s;
+    s << c.name;
+    for (double n : c.numbers) s << ' ' << n;
+    if (!c.text.empty()) s << ' ' << c.text;
+    if (c.name == "ad-available") s << (c.flag ? " yes" : " no");
+    return s.str();
+}

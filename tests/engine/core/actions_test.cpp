@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "engine/core/sprite.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+
+class Actions : public EngineFixture {};
+
+TEST_F(Actions, AMoveReachesItsTargetExactlyAfterItsDuration) {
+    Node* n = stage();
+    n->runAction(MoveTo::create(1.0, {100, 50}));
+    frames(30);
+    EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1);
+    frames(30);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 100);
+    EXPECT_FLOAT_EQ(n->getPositionY(), 50);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(Actions, ASequenceCarriesOvershootIntoItsNextAction) {
+    Node* n = stage();
+    // 0.25 s is 15 frames, but 0.26 s ends inside frame 16: the rest goes to the move.
+    n->runAction(Sequence::create(DelayTime::create(0.26), MoveBy::create(1.0, {60, 0})));
+    frames(16);
+    double overshoot = 16.0 / 60.0 - 0.26;
+    EXPECT_NEAR(n->getPositionX(), 60 * overshoot, 1e-3);
+}
+
+TEST_F(Actions, ALongLoopDoesNotDrift) {
+    Node* n = stage();
+    // One rotation step of 0.35 s never lines up with frames; after 600 rounds it must
+    // still be exact.
+    n->runAction(RepeatForever::create(RotateBy::create(0.35, 10)));
+    frames(int(std::lround(600 * 0.35 * 60)));
+    EXPECT_NEAR(n->getRotation(), 6000, 1e-2);
+}
+
+TEST_F(Actions, RepeatRunsItsActionTheGivenNumberOfTimes) {
+    Node* n = stage();
+    int calls = 0;
+    n->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1), CallFunc::create([&] { ++calls; })), 3));
+    frames(60);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(Actions, SpawnLastsAsLongAsItsLongerAction) {
+    Node* n = stage();
+    n->runAction(Spawn::create(MoveTo::create(0.5, {10, 0}), FadeTo::create(1.0, 0)));
+    frames(30);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 10);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1);
+    frames(30);
+    EXPECT_EQ(n->getOpacity(), 0);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(Actions, AJumpEndsOnItsTargetAndRisesInBetween) {
+    Node* n = stage();
+    n->setPosition(5, 5);
+    n->runAction(JumpBy::create(1.0, {0, 0}, 10, 2));
+    frames(15);  // a quarter: the top of the first jump
+    EXPECT_NEAR(n->getPositionY(), 15, 1e-3);
+    frames(45);
+    EXPECT_FLOAT_EQ(n->getPositionY(), 5);
+}
+
+TEST_F(Actions, EasingsFollowPennersCurves) {
+    struct Case {
+        EaseAction::Curve curve;
+        double t, expected;
+    };
+    const Case cases[] = {
+        {EaseAction::Curve::BackIn, 0.5, -0.0876975},   {EaseAction::Curve::BackOut, 0.5, 1.0876975},
+        {EaseAction::Curve::BackInOut, 0.25, -0.0996818}, {EaseAction::Curve::BackInOut, 0.75, 1.0996818},
+        {EaseAction::Curve::SineIn, 0.5, 0.2928932},    {EaseAction::Curve::BackOut, 1.0, 1.0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(EaseAction::apply(c.curve, c.t), c.expected, 1e-6) << c.t;
+}
+
+TEST_F(Actions, InstantActionsAndCallbacksFireOncePerRun) {
+    Node* n = stage();
+    int calls = 0;
+    n->runAction(Sequence::create(Hide::create(), CallFunc::create([&] { ++calls; }), DelayTime::create(0.1),
+                                  Show::create()));
+    frames(1);
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_EQ(calls, 1);
+    frames(10);
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Actions, ACallbackMayStopAllActionsOfItsOwnNode) {
+    Node* n = stage();
+    n->runAction(Sequence::create(CallFunc::create([n] { n->stopAllActions(); }), MoveTo::create(0.1, {50, 0})));
+    n->runAction(MoveTo::create(1.0, {0, 90}));
+    frames(20);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(Actions, ActionsOfANodeOffStageWait) {
+    auto loose = Sprite::create();
+    loose->runAction(MoveTo::create(0.1, {10, 0}));
+    frames(10);
+    EXPECT_FLOAT_EQ(loose->getPositionX(), 0);
+    Node* n = stage()->addChild(std::move(loose));
+    frames(6);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 10);
+}

@@ -1,0 +1,97 @@
+#include "tests/support/salon_run.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+std::vector<nlohmann::json> SalonRun::of(const std::string& type) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : events)
+        if (e.value("type", "") == type) out.push_back(e);
+    return out;
+}
+
+std::vector<nlohmann::json> SalonRun::of(const std::string& type, const std::string& field,
+                                         const nlohmann::json& value) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : of(type))
+        if (e.contains(field) && e[field] == value) out.push_back(e);
+    return out;
+}
+
+nlohmann::json SalonRun::lastState() const {
+    auto states = of("state");
+    EXPECT_FALSE(states.empty()) << "the run emitted no state event";
+    return states.empty() ? nlohmann::json::object() : states.back();
+}
+
+std::vector<std::string> SalonRun::logLines() const {
+    std::vector<std::string> out;
+    for (auto& e : of("log")) out.push_back(e["text"]);
+    return out;
+}
+
+std::string freshDirectory(const std::string& name) {
+    static std::atomic<int> counter{0};
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path base = fs::path(tmp && *tmp ? tmp : "/tmp") / ("salon-test-" + std::to_string(getpid()));
+    fs::path dir = base / (name + "-" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+SalonRun runSalon(const std::string& script, const SalonOptions& options) {
+    SalonRun run;
+    std::string dir = freshDirectory("run");
+    std::string scriptPath = dir + "/script.txt";
+    std::string eventsPath = dir + "/events.jsonl";
+    std::string errPath = dir + "/stderr.txt";
+    std::ofstream(scriptPath) << script;
+    std::string data = options.data.empty() ? dir + "/data" : options.data;
+
+    std::vector<std::string> args = {SALON_BINARY_DIR "/frontends/salon/salon", "--headless", "--script", scriptPath,
+                                     "--events", eventsPath, "--data", data,
+                                     "--assets", SALON_BINARY_DIR "/assets"};
+    for (auto& a : options.extra) args.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return run;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+
+    std::ifstream err(errPath);
+    std::stringstream es;
+    es << err.rdbuf();
+    run.stderrText = es.str();
+    std::ifstream in(eventsPath);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        run.events.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return run;
+}

@@ -1,0 +1,33 @@
+// Runs the real `salon --headless` program on a script and reads its trace: the way
+// scenario tests drive the game (each run is a fresh process with fresh game state).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct SalonRun {
+    int status = -1;
+    std::string stderrText;
+    std::vector<nlohmann::json> events;
+
+    // Events of `type`, optionally only those whose `field` equals `value`.
+    std::vector<nlohmann::json> of(const std::string& type) const;
+    std::vector<nlohmann::json> of(const std::string& type, const std::string& field,
+                                   const nlohmann::json& value) const;
+    // The last `state` event (fails the test when there is none).
+    nlohmann::json lastState() const;
+    // Every event's text of type `log`.
+    std::vector<std::string> logLines() const;
+};
+
+struct SalonOptions {
+    std::string data;                 // writable directory; empty: a fresh temporary one
+    std::vector<std::string> extra;   // more command-line arguments
+};
+
+// A fresh, empty directory under the test temp dir.
+std::string freshDirectory(const std::string& name);
+
+SalonRun runSalon(const std::string& script, const SalonOptions& options = {});
