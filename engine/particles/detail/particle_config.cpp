@@ -1,0 +1,174 @@
+#include "engine/particles/detail/particle_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <pugixml.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine::particles {
+namespace {
+
+// More particles than any effect needs; it keeps a damaged file from exhausting memory.
+constexpr int kParticleLimit = 10000;
+
+struct PlistValue {
+    enum class Kind { Number, String, Other };
+    Kind kind = Kind::Other;
+    double number = 0;
+    std::string text;
+};
+
+std::optional<double> parseNumber(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// The top dictionary of a property list, key by key. Values that are neither numbers nor
+// strings (nested dictionaries, arrays, data) are kept as present but opaque.
+class PlistDict {
+public:
+    explicit PlistDict(const pugi::xml_node& dict) {
+        std::string key;
+        bool haveKey = false;
+        for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling()) {
+            if (n.type() != pugi::node_element) continue;
+            std::string_view name = n.name();
+            if (name == "key") {
+                key = n.child_value();
+                haveKey = true;
+                continue;
+            }
+            if (!haveKey) continue;  // a value without a key: nothing can name it
+            haveKey = false;
+            PlistValue v;
+            if (name == "real" || name == "integer") {
+                if (auto d = parseNumber(n.child_value())) {
+                    v.kind = PlistValue::Kind::Number;
+                    v.number = *d;
+                }
+            } else if (name == "true" || name == "false") {
+                v.kind = PlistValue::Kind::Number;
+                v.number = name == "true" ? 1 : 0;
+            } else if (name == "string") {
+                v.kind = PlistValue::Kind::String;
+                v.text = n.child_value();
+            }
+            values_[key] = std::move(v);
+        }
+    }
+
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+
+    std::optional<double> number(const std::string& key) const {
+        auto it = values_.find(key);
+        if (it == values_.end() || it->second.kind != PlistValue::Kind::Number) return std::nullopt;
+        return it->second.number;
+    }
+
+    // As a float; huge values are clamped so that the conversion stays defined.
+    float real(const std::string& key, float fallback) const {
+        auto v = number(key);
+        return v ? float(std::clamp(*v, -1e30, 1e30)) : fallback;
+    }
+
+    Range range(const std::string& base, const std::string& variance, float fallback = 0) const {
+        return {real(base, fallback), std::fabs(real(variance, 0))};
+    }
+
+    std::string string(const std::string& key) const {
+        auto it = values_.find(key);
+        return it != values_.end() && it->second.kind == PlistValue::Kind::String ? it->second.text
+                                                                                  : std::string();
+    }
+
+private:
+    std::map<std::string, PlistValue> values_;
+};
+
+ColorRange readColor(const PlistDict& d, const std::string& prefix, const ColorRange& fallback) {
+    auto channel = [&](const char* name, const Range& def) {
+        return d.range(prefix + "Color" + name, prefix + "ColorVariance" + name, def.base);
+    };
+    return {channel("Red", fallback.r), channel("Green", fallback.g), channel("Blue", fallback.b),
+            channel("Alpha", fallback.a)};
+}
+
+uint32_t readBlendFactor(const PlistDict& d, const std::string& key, uint32_t fallback) {
+    auto v = d.number(key);
+    if (!v || *v < 0 || *v > 0xFFFF || *v != std::floor(*v)) return fallback;
+    return uint32_t(*v);
+}
+
+}  // namespace
+
+std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::string& error) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    if (!parsed) {
+        error = format("bad XML (%s at byte %td)", parsed.description(), parsed.offset);
+        return std::nullopt;
+    }
+    pugi::xml_node root = doc.document_element();
+    std::string_view rootName = root.name();
+    pugi::xml_node dictNode = rootName == "dict"    ? root
+                              : rootName == "plist" ? root.child("dict")
+                                                    : pugi::xml_node();
+    if (!dictNode) {
+        error = "not a property list (no <plist><dict>)";
+        return std::nullopt;
+    }
+    PlistDict d(dictNode);
+    if (!d.has("maxParticles") && !d.has("emitterType")) {
+        error = "not a particle definition (no maxParticles or emitterType)";
+        return std::nullopt;
+    }
+
+    ParticleConfig c;
+    c.maxParticles = int(std::lround(std::clamp(d.real("maxParticles", 0), 0.0f, float(kParticleLimit))));
+    c.duration = d.real("duration", -1);
+    c.blend.src = readBlendFactor(d, "blendFuncSource", c.blend.src);
+    c.blend.dst = readBlendFactor(d, "blendFuncDestination", c.blend.dst);
+    c.lifespan = d.range("particleLifespan", "particleLifespanVariance");
+    if (d.number("emissionRate")) {
+        c.emissionRate = std::max(0.0f, d.real("emissionRate", 0));
+    } else if (c.lifespan.base > 0) {
+        c.emissionRate = float(c.maxParticles) / c.lifespan.base;
+    } else {
+        c.emissionRate = std::numeric_limits<float>::infinity();  // a lifespan of 0: one instant burst
+    }
+    c.angle = d.range("angle", "angleVariance");
+    c.startColor = readColor(d, "start", ColorRange{});
+    c.finishColor = readColor(d, "finish", c.startColor);
+    if (d.number("startParticleSize"))
+        c.startSize = d.range("startParticleSize", "startParticleSizeVariance");
+    c.finishSize = d.range("finishParticleSize", "finishParticleSizeVariance", -1);
+    c.finishSizeSameAsStart = c.finishSize.base == -1;
+    c.sourcePosition = {d.real("sourcePositionx", 0), d.real("sourcePositiony", 0)};
+    c.sourcePositionVariance = {std::fabs(d.real("sourcePositionVariancex", 0)),
+                                std::fabs(d.real("sourcePositionVariancey", 0))};
+    c.rotationStart = d.range("rotationStart", "rotationStartVariance");
+    c.rotationEnd = d.range("rotationEnd", "rotationEndVariance");
+    c.mode = d.real("emitterType", 0) == 1 ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
+    c.speed = d.range("speed", "speedVariance");
+    c.gravity = {d.real("gravityx", 0), d.real("gravityy", 0)};
+    c.radialAccel = d.range("radialAcceleration", "radialAccelVariance");
+    c.tangentialAccel = d.range("tangentialAcceleration", "tangentialAccelVariance");
+    c.maxRadius = d.range("maxRadius", "maxRadiusVariance");
+    c.minRadius = d.range("minRadius", "minRadiusVariance");
+    c.rotatePerSecond = d.range("rotatePerSecond", "rotatePerSecondVariance");
+    c.textureFileName = d.string("textureFileName");
+    c.textureImageData = d.string("textureImageData");
+    return c;
+}
+
+}  // namespace engine::particles

@@ -1,0 +1,62 @@
+// The emitter settings read from a particle-editor .plist file (an XML property list whose
+// top dictionary holds the editor's keys). A plain value, copied into each emitter; the
+// parser keeps nothing. Any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/draw_list.h"
+#include "engine/core/types.h"
+
+namespace engine::particles {
+
+// A value drawn per particle: base + spread * r, r uniform in [-1, 1]. Editors often write
+// negative variances; the spread is their absolute value.
+struct Range {
+    float base = 0;
+    float spread = 0;
+};
+
+struct ColorRange {
+    Range r{1, 0}, g{1, 0}, b{1, 0}, a{1, 0};
+};
+
+struct ParticleConfig {
+    enum class Mode { Gravity, Radius };
+
+    int maxParticles = 0;    // 0: the emitter draws nothing
+    float duration = -1;     // seconds of emission; negative: endless
+    float emissionRate = 0;  // particles per second; infinity: the whole budget at once
+    BlendFunc blend;
+    Range lifespan;  // seconds
+    Range angle;     // degrees, counter-clockwise from +x
+    ColorRange startColor, finishColor;
+    std::optional<Range> startSize;  // points; unset: the texture's width
+    Range finishSize;
+    bool finishSizeSameAsStart = true;
+    Vec2 sourcePosition;               // the emitter's initial position
+    Vec2 sourcePositionVariance;       // spread of the birth point around the emitter
+    Range rotationStart, rotationEnd;  // degrees, clockwise
+    Mode mode = Mode::Gravity;
+
+    // Gravity mode.
+    Range speed;
+    Vec2 gravity;
+    Range radialAccel, tangentialAccel;
+
+    // Radius mode: particles circle the birth point, going from maxRadius to minRadius.
+    Range maxRadius, minRadius;
+    Range rotatePerSecond;  // degrees per second
+
+    std::string textureFileName;
+    std::string textureImageData;  // base64 text, empty when the file embeds no texture
+};
+
+// Parses the XML text of a particle .plist. On failure returns nullopt and says why in
+// `error` (bad XML, not a property list, a property list that is not a particle
+// definition — sprite sheets share the format).
+std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::string& error);
+
+}  // namespace engine::particles

@@ -1,0 +1,252 @@
+#include "engine/particles/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/director.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
+#include "engine/core/renderer.h"
+#include "engine/core/trace.h"
+#include "engine/particles/detail/texture_data.h"
+
+namespace engine {
+namespace {
+
+constexpr unsigned kSeed = 20240611u;
+constexpr const char* kUpdateKey = "ParticleSystem::update";
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(out).str();
+}
+
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+uint8_t tintChannel(float c, uint8_t node) {
+    return uint8_t(std::lround(clamp01(c) * float(node)));
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(Token, std::string file) : file_(std::move(file)), rng_(kSeed) {}
+
+std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
+    auto ps = std::make_unique<ParticleSystem>(Token{}, plistFile);
+    std::string path = files::fullPathForFilename(plistFile);
+    if (!files::isFileExist(path)) {
+        files::reportMissingAsset(plistFile);
+    } else if (auto text = readFile(path); !text) {
+        log("particle file \"%s\": cannot be read", plistFile.c_str());
+    } else {
+        std::string error;
+        if (auto config = particles::parseParticleConfig(*text, error)) {
+            ps->config_ = std::move(*config);
+            ps->setPosition(ps->config_.sourcePosition);
+            ps->loadTexture();
+        } else {
+            log("particle file \"%s\": %s", plistFile.c_str(), error.c_str());
+        }
+    }
+    ps->restart();
+    ps->traceOp("start");
+    return ps;
+}
+
+void ParticleSystem::loadTexture() {
+    Renderer* renderer = Director::getInstance().getRenderer();
+    if (!renderer) return;
+    const std::string& named = config_.textureFileName;
+    const std::string& embedded = config_.textureImageData;
+    std::optional<Size> size;
+    // With an embedded stand-in, ask for the named file only when it exists, so that a
+    // texture the file carries itself is not reported as a missing asset.
+    if (!named.empty() && (embedded.empty() || files::isFileExist(files::fullPathForFilename(named)))) {
+        size = renderer->imageSize(named);
+        if (size) texture_ = named;
+    }
+    if (!size && !embedded.empty()) {
+        std::string error;
+        if (auto png = particles::decodeTextureImageData(embedded, error)) {
+            // Named after the particle file: two files may embed different images under one name.
+            std::string name = file_ + "#textureImageData";
+            if (renderer->addImageFromPng(name, *png)) size = renderer->imageSize(name);
+            if (size)
+                texture_ = name;
+            else
+                log("particle file \"%s\": the embedded texture is not a readable PNG", file_.c_str());
+        } else {
+            log("particle file \"%s\": %s", file_.c_str(), error.c_str());
+        }
+    } else if (!size && named.empty()) {
+        log("particle file \"%s\": no textureFileName or textureImageData", file_.c_str());
+    }
+    if (!size) return;
+    textureSize_ = *size;
+    if (!config_.startSize) config_.startSize = particles::Range{size->width, 0};
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    schedule(kUpdateKey, [this](float dt) { update(dt); });
+}
+
+void ParticleSystem::onExit() {
+    unschedule(kUpdateKey);
+    Node::onExit();
+}
+
+void ParticleSystem::stopSystem() {
+    if (!active_) return;
+    active_ = false;
+    traceOp("stop");
+}
+
+void ParticleSystem::resetSystem() {
+    restart();
+    traceOp("reset");
+}
+
+void ParticleSystem::restart() {
+    particles_.clear();
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    active_ = true;
+    // Reseeding makes every burst after a reset the same as the first.
+    rng_.seed(kSeed);
+}
+
+void ParticleSystem::traceOp(const char* op) const {
+    Vec2 at = convertToWorldSpace({0, 0});
+    trace::emit("particle", {{"file", file_}, {"op", op}, {"x", at.x}, {"y", at.y}});
+}
+
+float ParticleSystem::sample(const particles::Range& r) {
+    if (r.spread == 0) return r.base;
+    return r.base + r.spread * std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng_);
+}
+
+void ParticleSystem::update(float dt) {
+    const size_t budget = size_t(config_.maxParticles);
+    if (active_) {
+        if (std::isinf(config_.emissionRate)) {
+            while (particles_.size() < budget) emitOne();
+        } else if (config_.emissionRate > 0 && particles_.size() < budget) {
+            // Owed particles accumulate only while there is room, so a full emitter does
+            // not flood the moment its particles die.
+            emitCounter_ += double(dt) * config_.emissionRate;
+            while (emitCounter_ >= 1 && particles_.size() < budget) {
+                emitOne();
+                emitCounter_ -= 1;
+            }
+        }
+        elapsed_ += dt;
+        if (config_.duration >= 0 && elapsed_ > config_.duration) stopSystem();
+    }
+    for (Particle& p : particles_) {
+        p.timeToLive -= dt;
+        if (p.timeToLive > 0) advance(p, dt);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.timeToLive <= 0; });
+}
+
+void ParticleSystem::emitOne() {
+    using Mode = particles::ParticleConfig::Mode;
+    const particles::ParticleConfig& c = config_;
+    Particle p;
+    float life = std::max(0.0f, sample(c.lifespan));
+    float perSecond = life > 0 ? 1.0f / life : 0.0f;
+    p.timeToLive = life;
+    p.origin = {sample({0, c.sourcePositionVariance.x}), sample({0, c.sourcePositionVariance.y})};
+    p.pos = p.origin;
+
+    Color4F start{clamp01(sample(c.startColor.r)), clamp01(sample(c.startColor.g)),
+                  clamp01(sample(c.startColor.b)), clamp01(sample(c.startColor.a))};
+    Color4F end{clamp01(sample(c.finishColor.r)), clamp01(sample(c.finishColor.g)),
+                clamp01(sample(c.finishColor.b)), clamp01(sample(c.finishColor.a))};
+    p.color = start;
+    p.deltaColor = {(end.r - start.r) * perSecond, (end.g - start.g) * perSecond,
+                    (end.b - start.b) * perSecond, (end.a - start.a) * perSecond};
+
+    p.size = std::max(0.0f, sample(c.startSize.value_or(particles::Range{})));
+    float endSize = c.finishSizeSameAsStart ? p.size : std::max(0.0f, sample(c.finishSize));
+    p.deltaSize = (endSize - p.size) * perSecond;
+
+    p.rotation = sample(c.rotationStart);
+    p.deltaRotation = (sample(c.rotationEnd) - p.rotation) * perSecond;
+
+    float angle = sample(c.angle) * kDegToRad;
+    if (c.mode == Mode::Gravity) {
+        float speed = sample(c.speed);
+        p.velocity = Vec2{std::cos(angle), std::sin(angle)} * speed;
+        p.radialAccel = sample(c.radialAccel);
+        p.tangentialAccel = sample(c.tangentialAccel);
+    } else {
+        p.angle = angle;
+        p.radius = sample(c.maxRadius);
+        p.deltaRadius = (sample(c.minRadius) - p.radius) * perSecond;
+        p.degreesPerSecond = sample(c.rotatePerSecond);
+        p.pos = p.origin + Vec2{std::cos(angle), std::sin(angle)} * p.radius;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::advance(Particle& p, float dt) const {
+    if (config_.mode == particles::ParticleConfig::Mode::Gravity) {
+        // Radial and tangential accelerations act from the emitter's centre.
+        float len = std::hypot(p.pos.x, p.pos.y);
+        Vec2 radial = len > 0 ? p.pos * (1.0f / len) : Vec2{};
+        Vec2 tangential{-radial.y, radial.x};
+        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + config_.gravity;
+        p.velocity = p.velocity + accel * dt;
+        p.pos = p.pos + p.velocity * dt;
+    } else {
+        p.angle += p.degreesPerSecond * kDegToRad * dt;
+        p.radius += p.deltaRadius * dt;
+        p.pos = p.origin + Vec2{std::cos(p.angle), std::sin(p.angle)} * p.radius;
+    }
+    p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+               p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+}
+
+void ParticleSystem::draw(DrawContext& ctx, const Affine& world, float opacity) {
+    const float w = textureSize_.width, h = textureSize_.height;
+    if (texture_.empty() || w <= 0 || h <= 0) return;
+    const Color3B nodeColor = getColor();
+    // Centre the texture on the particle, then scale it so that its width is the size.
+    const Affine centre = Affine::translation(-w / 2.0, -h / 2.0);
+    for (const Particle& p : particles_) {
+        if (p.size <= 0) continue;  // nothing to see, and a singular transform
+        double scale = double(p.size) / w;
+        double r = double(p.rotation) * std::numbers::pi / 180.0;
+        double cs = std::cos(r) * scale, sn = std::sin(r) * scale;
+        // Clockwise rotation, as for nodes.
+        Affine local{cs, -sn, sn, cs, p.pos.x, p.pos.y};
+        DrawItem item;
+        item.kind = DrawItem::Kind::Image;
+        item.image = texture_;
+        item.source = Rect(0, 0, w, h);
+        item.transform = world * local * centre;
+        item.opacity = clamp01(p.color.a) * opacity;
+        item.tint = {tintChannel(p.color.r, nodeColor.r), tintChannel(p.color.g, nodeColor.g),
+                     tintChannel(p.color.b, nodeColor.b)};
+        item.blend = config_.blend;
+        item.clip = ctx.clip;
+        ctx.items.push_back(std::move(item));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// ParticleSystem: an emitter node that plays a particle-editor .plist file (gravity or radius
+// mode). The scene graph owns it like any node; it owns its particles, which move with it.
+// It simulates on the Director's fixed frame step through its own every-frame timer, so it
+// advances only while on stage, and draws from a private fixed-seed generator: the same
+// steps replay the same particles, and the shared random engine is never touched. Main thread only.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/particles/detail/particle_config.h"
+
+namespace engine {
+
+class ParticleSystem : public Node {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    // Loads `plistFile` (an asset name) and starts emitting. A missing, malformed or
+    // non-particle file is reported in one log line naming it and gives an emitter that
+    // draws nothing, so the caller goes on. The texture is `textureFileName`, else the
+    // file's embedded `textureImageData`; a renderer must be installed in the Director for
+    // the texture to be known. The node starts at the file's source position.
+    static std::unique_ptr<ParticleSystem> create(const std::string& plistFile);
+
+    // Stops emitting; live particles play to the end of their lives.
+    void stopSystem();
+    // Clears live particles and emits again from the beginning, replaying the first burst.
+    void resetSystem();
+    // Whether it is emitting (false after stopSystem or when its duration has run out).
+    bool isActive() const { return active_; }
+    int getParticleCount() const { return int(particles_.size()); }
+    const std::string& getFile() const { return file_; }
+
+    ParticleSystem(Token, std::string file);
+    void onEnter() override;
+    void onExit() override;
+    void draw(DrawContext& ctx, const Affine& world, float opacity) override;
+
+private:
+    struct Particle {
+        Vec2 pos;     // relative to the emitter
+        Vec2 origin;  // the birth point (radius mode circles it)
+        Color4F color, deltaColor;
+        float size = 0, deltaSize = 0;
+        float rotation = 0, deltaRotation = 0;
+        float timeToLive = 0;
+        // Gravity mode.
+        Vec2 velocity;
+        float radialAccel = 0, tangentialAccel = 0;
+        // Radius mode.
+        float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
+    };
+
+    void loadTexture();
+    void update(float dt);
+    void emitOne();
+    void advance(Particle& p, float dt) const;
+    float sample(const particles::Range& r);
+    void restart();
+    void traceOp(const char* op) const;
+
+    std::string file_;
+    particles::ParticleConfig config_;
+    std::string texture_;  // image name as the renderer knows it; empty: nothing to draw
+    Size textureSize_;
+    std::vector<Particle> particles_;
+    std::mt19937 rng_;
+    double elapsed_ = 0;
+    double emitCounter_ = 0;  // particles owed by the emission rate, fractional
+    bool active_ = true;
+};
+
+}  // namespace engine
