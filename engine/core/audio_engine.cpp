@@ -44,13 +44,13 @@ void AudioEngine::resumeBackgroundMusic() {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    trace::emit("volume", {{"channel", "music"}, {"value", musicVolume_}});
+    trace::emit("volume", {{"channel", "music"}, {"value", trace::real(musicVolume_)}});
     if (device_) device_->setMusicVolume(musicVolume_);
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     unsigned id = nextId_++;
-    trace::emit("effect", {{"file", file}, {"id", id}, {"loop", loop}, {"pitch", pitch}, {"pan", pan}, {"gain", gain}});
+    trace::emit("effect", {{"file", file}, {"id", id}, {"loop", loop}, {"pitch", trace::real(pitch)}, {"pan", trace::real(pan)}, {"gain", trace::real(gain)}});
     std::string path = resolve(file);
     if (device_ && !path.empty()) device_->playEffect(id, path, loop, pitch, pan, gain);
     return id;
@@ -63,7 +63,7 @@ void AudioEngine::stopEffect(unsigned id) {
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    trace::emit("volume", {{"channel", "effects"}, {"value", effectsVolume_}});
+    trace::emit("volume", {{"channel", "effects"}, {"value", trace::real(effectsVolume_)}});
     if (device_) device_->setEffectsVolume(effectsVolume_);
 }
 

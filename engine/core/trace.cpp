@@ -1,5 +1,9 @@
 #include "engine/core/trace.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 namespace engine::trace {
 namespace {
 Sink g_sink;
@@ -17,6 +21,12 @@ void emit(const std::string& type, Event fields) {
     e["type"] = type;
     for (auto& [k, v] : fields.items()) e[k] = v;
     g_sink(e);
+}
+
+double real(float value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", double(value));
+    return std::strtod(buf, nullptr);
 }
 
 void setTime(double seconds) { g_time = seconds; }

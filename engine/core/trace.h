@@ -19,6 +19,9 @@ bool hasSink();
 // Emits an event of `type` with `fields`; "t" and "type" are added here.
 void emit(const std::string& type, Event fields = Event::object());
 
+// A float as traces show it: rounded to 7 significant digits, so 0.2f reads 0.2.
+double real(float value);
+
 // The virtual time stamped on events, in seconds (set by the Director each frame).
 void setTime(double seconds);
 double time();

@@ -12,6 +12,8 @@
 #include "engine/core/settings_store.h"
 
 namespace {
+double R(float v) { return engine::trace::real(v); }
+
 engine::trace::Event mapJson(const engine::ValueMap& m) {
     std::map<std::string, int> sorted;
     for (auto& [k, v] : m) sorted[k] = v.asInt();
@@ -35,17 +37,17 @@ void emitNode(engine::Node* n, const std::string& path) {
                                  {"image", image.empty() ? engine::trace::Event(nullptr) : engine::trace::Event(image)},
                                  {"name", n->getName()},
                                  {"tag", n->getTag()},
-                                 {"x", n->getPositionX()},
-                                 {"y", n->getPositionY()},
+                                 {"x", R(n->getPositionX())},
+                                 {"y", R(n->getPositionY())},
                                  {"z", n->getLocalZOrder()},
-                                 {"scale_x", n->getScaleX()},
-                                 {"scale_y", n->getScaleY()},
-                                 {"rotation", n->getRotation()},
+                                 {"scale_x", R(n->getScaleX())},
+                                 {"scale_y", R(n->getScaleY())},
+                                 {"rotation", R(n->getRotation())},
                                  {"opacity", n->getOpacity()},
                                  {"visible", n->isVisible()},
                                  {"shown", n->isShown()},
                                  {"actions", n->getNumberOfRunningActions()},
-                                 {"box", {box.origin.x, box.origin.y, box.size.width, box.size.height}}});
+                                 {"box", {R(box.origin.x), R(box.origin.y), R(box.size.width), R(box.size.height)}}});
     const auto& kids = n->getChildren();
     std::string prefix = path == "/" ? "" : path;
     for (size_t i = 0; i < kids.size(); ++i) emitNode(kids[i].get(), prefix + "/" + std::to_string(i));
@@ -64,8 +66,8 @@ engine::trace::Event gameStateEvent() {
     return {{"scene", sceneClass(director.getCurrentScene())},
             {"isIphon5", isIphon5},
             {"isIphon4", isIphon4},
-            {"ScaleXY", ScaleXY},
-            {"heightY", heightY},
+            {"ScaleXY", R(ScaleXY)},
+            {"heightY", R(heightY)},
             {"levelNo", levelNo},
             {"isSound", isSound},
             {"whichCurrenLevel", whichCurrenLevel},
@@ -82,8 +84,8 @@ engine::trace::Event gameStateEvent() {
             {"dreesup_values", mapJson(dreesup_values)},
             {"store", store},
             {"dispatcher", director.getEventDispatcher().isEnabled()},
-            {"music_volume", engine::AudioEngine::getInstance().getBackgroundMusicVolume()},
-            {"effects_volume", engine::AudioEngine::getInstance().getEffectsVolume()},
+            {"music_volume", R(engine::AudioEngine::getInstance().getBackgroundMusicVolume())},
+            {"effects_volume", R(engine::AudioEngine::getInstance().getEffectsVolume())},
             {"music_playing", engine::AudioEngine::getInstance().isBackgroundMusicPlaying()},
             {"animating", director.isAnimating()},
             {"win_size", {director.getWinSize().width, director.getWinSize().height}}};

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/salon_run.h"
+
+TEST(Driver, ABadScriptStopsWithStatusTwoNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", ":2: unknown command 'jump'"},
+        {"# comment\n\ntap 10\n", ":3: 'tap' wants X Y"},
+        {"wait -1\n", ":1: 'wait' wants a number of seconds >= 0"},
+        {"ad-available home maybe\n", ":1: 'ad-available' wants NAME yes|no"},
+        {"frames 1.5\n", ":1: 'frames' wants a whole number"},
+    };
+    for (const Case& c : cases) {
+        SalonRun r = runSalon(c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << r.stderrText;
+        EXPECT_TRUE(r.events.empty()) << "nothing runs before the script is known to be good";
+    }
+}
+
+TEST(Driver, TheSameScriptReplaysToTheSameTrace) {
+    const char* script = "wait 5\ntap 623 424\nwait 3\ntap 200 200\nstate\ntree\n";
+    SalonRun a = runSalon(script);
+    SalonRun b = runSalon(script);
+    ASSERT_EQ(a.status, 0) << a.stderrText;
+    ASSERT_EQ(a.events.size(), b.events.size());
+    for (size_t i = 0; i < a.events.size(); ++i) EXPECT_EQ(a.events[i], b.events[i]) << i;
+}
+
+TEST(Driver, TimeAdvancesInWholeFramesOfASixtiethOfASecond) {
+    SalonRun r = runSalon("wait 0.5\necho a\nframes 3\necho b\ntap 1 1\necho c\n");
+    auto marks = r.of("mark");
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_NEAR(marks[0]["t"].get<double>(), 0.5, 1e-6);
+    EXPECT_NEAR(marks[1]["t"].get<double>(), 33.0 / 60, 1e-6);
+    EXPECT_NEAR(marks[2]["t"].get<double>(), 35.0 / 60, 1e-6);
+}
+
+TEST(Driver, ShotWritesAPictureAndTreeDumpsTheSceneDepthFirst) {
+    std::string dir = freshDirectory("shot");
+    SalonRun r = runSalon("wait 1\nshot " + dir + "/title.png\ntree\n");
+    auto files = r.of("file");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]["ok"], true);
+    EXPECT_GT(std::filesystem::file_size(dir + "/title.png"), 1000u);
+    auto nodes = r.of("node");
+    ASSERT_GE(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]["path"], "/");
+    EXPECT_EQ(nodes[0]["class"], "Scene");
+    EXPECT_EQ(nodes[1]["path"], "/0");
+    EXPECT_EQ(nodes[1]["class"], "main_screen");
+}
+
+TEST(Driver, TheExitPromptEndsTheGameOnlyOnYes) {
+    // The title's back key opens the prompt from 2 s on.
+    SalonRun stay = runSalon("wait 2.5\nback\nprompt no\nwait 1\necho still here\n");
+    EXPECT_EQ(stay.of("prompt", "op", "stay").size(), 1u);
+    EXPECT_EQ(stay.of("mark").size(), 1u);
+    SalonRun leave = runSalon("wait 2.5\nback\nprompt yes\nwait 1\necho gone\n");
+    EXPECT_EQ(leave.of("prompt", "op", "leave").size(), 1u);
+    EXPECT_TRUE(leave.of("mark").empty());
+    EXPECT_EQ(leave.status, 0);
+}
