@@ -28,11 +28,13 @@ std::unique_ptr<Button> Button::create(const std::string& normal, const std::str
     return button;
 }
 
-std::string Button::shownImage() const { return images_.shown(enabled_, highlighted_).file; }
+std::string Button::shownImage() const {
+    return images_.shown(enabled_, highlighted_).file;
+}
 
 void Button::draw(DrawContext& ctx, const Affine& world, float opacity) {
-    detail::StateImages::drawCentred(ctx, images_.shown(enabled_, highlighted_), getContentSize(), world, opacity,
-                                     getColor());
+    detail::StateImages::drawCentred(ctx, images_.shown(enabled_, highlighted_), getContentSize(), world,
+                                     opacity, getColor());
 }
 
 void Button::report(TouchPhase phase) {
@@ -52,7 +54,8 @@ bool Button::onTouchBegan(Touch* touch) {
     tracking_ = highlighted_ = false;
     if (!enabled_ || !detail::touchReaches(*this, touch->getLocation())) return false;
     tracking_ = highlighted_ = true;
-    if (ScrollView* view = detail::enclosingScrollView(*this)) view->interceptChildTouch(engine::TouchPhase::Began, *touch);
+    if (ScrollView* view = detail::enclosingScrollView(*this))
+        view->interceptChildTouch(engine::TouchPhase::Began, *touch);
     report(TouchPhase::Began);
     return true;
 }
@@ -73,7 +76,8 @@ void Button::onTouchMoved(Touch* touch) {
 }
 
 void Button::onTouchEnded(Touch* touch) {
-    if (ScrollView* view = detail::enclosingScrollView(*this)) view->interceptChildTouch(engine::TouchPhase::Ended, *touch);
+    if (ScrollView* view = detail::enclosingScrollView(*this))
+        view->interceptChildTouch(engine::TouchPhase::Ended, *touch);
     if (!tracking_) return;
     bool inside = enabled_ && detail::touchReaches(*this, touch->getLocation());
     tracking_ = highlighted_ = false;

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                            Size dimensions, TextAlignH alignH, TextAlignV alignV) {
+std::unique_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
+                                            float fontSize, Size dimensions, TextAlignH alignH,
+                                            TextAlignV alignV) {
     auto label = std::make_unique<Label>();
     label->style_.fontFile = fontFile;
     label->style_.fontSize = fontSize;

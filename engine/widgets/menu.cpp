@@ -16,7 +16,9 @@ Menu::Menu() {
     Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
 }
 
-std::unique_ptr<Menu> Menu::create() { return std::make_unique<Menu>(); }
+std::unique_ptr<Menu> Menu::create() {
+    return std::make_unique<Menu>();
+}
 
 std::unique_ptr<Menu> Menu::create(std::unique_ptr<MenuItemImage> item) {
     auto menu = create();
@@ -70,6 +72,8 @@ void Menu::onTouchEnded(Touch* touch) {
     if (inside) item->activate();
 }
 
-void Menu::onTouchCancelled(Touch*) { dropTouch(); }
+void Menu::onTouchCancelled(Touch*) {
+    dropTouch();
+}
 
 }  // namespace engine

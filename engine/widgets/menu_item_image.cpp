@@ -2,7 +2,9 @@
 
 namespace engine {
 
-MenuItemImage::MenuItemImage() { setAnchorPoint({0.5f, 0.5f}); }
+MenuItemImage::MenuItemImage() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
                                                      Callback callback) {
@@ -29,9 +31,13 @@ void MenuItemImage::setNormalImage(const std::string& file, const Rect& cut) {
     setContentSize(images_.normal.size());
 }
 
-void MenuItemImage::setSelectedImage(const std::string& file) { images_.pressed = detail::ImageFrame::whole(file); }
+void MenuItemImage::setSelectedImage(const std::string& file) {
+    images_.pressed = detail::ImageFrame::whole(file);
+}
 
-void MenuItemImage::setDisabledImage(const std::string& file) { images_.disabled = detail::ImageFrame::whole(file); }
+void MenuItemImage::setDisabledImage(const std::string& file) {
+    images_.disabled = detail::ImageFrame::whole(file);
+}
 
 void MenuItemImage::setEnabled(bool enabled) {
     enabled_ = enabled;
@@ -45,11 +51,13 @@ void MenuItemImage::activate() {
     callback(this);
 }
 
-std::string MenuItemImage::shownImage() const { return images_.shown(enabled_, selected_).file; }
+std::string MenuItemImage::shownImage() const {
+    return images_.shown(enabled_, selected_).file;
+}
 
 void MenuItemImage::draw(DrawContext& ctx, const Affine& world, float opacity) {
-    detail::StateImages::drawCentred(ctx, images_.shown(enabled_, selected_), getContentSize(), world, opacity,
-                                     getColor());
+    detail::StateImages::drawCentred(ctx, images_.shown(enabled_, selected_), getContentSize(), world,
+                                     opacity, getColor());
 }
 
 }  // namespace engine

@@ -13,11 +13,17 @@ std::unique_ptr<ProgressTimer> ProgressTimer::create(std::unique_ptr<Sprite> spr
     return timer;
 }
 
-void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = {std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)}; }
+void ProgressTimer::setMidpoint(Vec2 m) {
+    midpoint_ = {std::clamp(m.x, 0.0f, 1.0f), std::clamp(m.y, 0.0f, 1.0f)};
+}
 
-void ProgressTimer::setBarChangeRate(Vec2 r) { rate_ = {std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f)}; }
+void ProgressTimer::setBarChangeRate(Vec2 r) {
+    rate_ = {std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f)};
+}
 
-void ProgressTimer::setPercentage(float p) { percentage_ = std::clamp(p, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float p) {
+    percentage_ = std::clamp(p, 0.0f, 100.0f);
+}
 
 Rect ProgressTimer::shownRect() const {
     // Along each axis the bar covers (1 - rate) + rate * fraction of the image, centred on the
@@ -38,7 +44,9 @@ Rect ProgressTimer::shownRect() const {
     return Rect(x0 * s.width, y0 * s.height, (x1 - x0) * s.width, (y1 - y0) * s.height);
 }
 
-std::string ProgressTimer::shownImage() const { return sprite_ ? sprite_->getImage() : std::string(); }
+std::string ProgressTimer::shownImage() const {
+    return sprite_ ? sprite_->getImage() : std::string();
+}
 
 void ProgressTimer::draw(DrawContext& ctx, const Affine& world, float opacity) {
     if (!sprite_) return;
@@ -48,8 +56,8 @@ void ProgressTimer::draw(DrawContext& ctx, const Affine& world, float opacity) {
     Rect box = shownRect();
     // The same part of the image, in its pixels (the node may have been resized).
     float sx = image.width / node.width, sy = image.height / node.height;
-    detail::ImageFrame frame{sprite_->getImage(),
-                             Rect(box.origin.x * sx, box.origin.y * sy, box.size.width * sx, box.size.height * sy)};
+    detail::ImageFrame frame{sprite_->getImage(), Rect(box.origin.x * sx, box.origin.y * sy,
+                                                       box.size.width * sx, box.size.height * sy)};
     Color3B tint = getColor();
     Color3B own = sprite_->getColor();
     tint = {uint8_t(tint.r * own.r / 255), uint8_t(tint.g * own.g / 255), uint8_t(tint.b * own.b / 255)};

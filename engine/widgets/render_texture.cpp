@@ -10,7 +10,9 @@
 
 namespace engine {
 namespace {
-uint8_t channel(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t channel(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height) : canvas_(std::max(0, width), std::max(0, height)) {
@@ -22,14 +24,18 @@ std::unique_ptr<RenderTexture> RenderTexture::create(int width, int height, uint
     return std::make_unique<RenderTexture>(width, height);
 }
 
-void RenderTexture::begin() { drawing_ = true; }
+void RenderTexture::begin() {
+    drawing_ = true;
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     clear(r, g, b, a);
     begin();
 }
 
-void RenderTexture::end() { drawing_ = false; }
+void RenderTexture::end() {
+    drawing_ = false;
+}
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     float alpha = std::clamp(a, 0.0f, 1.0f);

@@ -9,17 +9,19 @@
 namespace engine {
 namespace {
 constexpr const char* kMotionTimer = "ScrollView.motion";
-constexpr float kResistance = 0.5f;        // share of the finger's travel past an end
+constexpr float kResistance = 0.5f;  // share of the finger's travel past an end
 constexpr double kBounceBackSeconds = 0.3;
-constexpr double kSpeedWindow = 0.1;       // fling speed: finger travel over the last 0.1 s
-constexpr float kMinFlingSpeed = 30.0f;    // points per second (view units)
+constexpr double kSpeedWindow = 0.1;     // fling speed: finger travel over the last 0.1 s
+constexpr float kMinFlingSpeed = 30.0f;  // points per second (view units)
 constexpr float kMaxFlingSpeed = 4000.0f;
 constexpr float kStopSpeed = 10.0f;
 constexpr float kFriction = 4.0f;          // speed falls by e^-4 per second...
 constexpr float kFrictionPastEnd = 32.0f;  // ... and much faster past an end
 constexpr double kTimeEpsilon = 1e-6;      // sums of 1/60 s steps miss round durations
 
-float easeOutCubic(float t) { return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t); }
+float easeOutCubic(float t) {
+    return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+}
 }  // namespace
 
 ScrollView::ScrollView() {
@@ -130,7 +132,9 @@ bool ScrollView::trackMove(const Touch& touch) {
     if (!tracking_) return false;
     if (!dragging_) {
         Vec2 d = touch.getLocation() - touchStartWorld_;
-        float along = alongX() && alongY() ? std::hypot(d.x, d.y) : alongY() ? std::fabs(d.y) : std::fabs(d.x);
+        float along = alongX() && alongY() ? std::hypot(d.x, d.y)
+                      : alongY()           ? std::fabs(d.y)
+                                           : std::fabs(d.x);
         dragging_ = along > kDragThreshold;
     }
     if (dragging_) dragTo(touch.getLocation());
@@ -281,7 +285,8 @@ void ScrollView::drawScrollBar(DrawContext& ctx, const Affine& world, float opac
     if (alongY() && inner.height > view.height) {
         float length = std::max(kMinLength, view.height * view.height / inner.height);
         float shown = std::clamp((p.y - lo.y) / -lo.y, 0.0f, 1.0f);  // 0 at the top end
-        bar(Rect(view.width - kThickness - kMargin, (view.height - length) * (1 - shown), kThickness, length));
+        bar(Rect(view.width - kThickness - kMargin, (view.height - length) * (1 - shown), kThickness,
+                 length));
     }
     if (alongX() && inner.width > view.width) {
         float length = std::max(kMinLength, view.width * view.width / inner.width);

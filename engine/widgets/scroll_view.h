@@ -78,7 +78,7 @@ public:
 private:
     enum class Motion { None, Timed, Fling };
 
-    void layOut();  // re-places the container at the top when a size changed
+    void layOut();             // re-places the container at the top when a size changed
     Vec2 minPosition() const;  // container position at the bottom-right end of travel
     Vec2 clampToEnds(Vec2 p) const;
     bool alongX() const { return direction_ != Direction::Vertical; }

@@ -31,8 +31,12 @@ void drawFrame(DrawContext& ctx, const ImageFrame& frame, const Rect& box, const
     item.kind = DrawItem::Kind::Image;
     item.image = frame.file;
     item.source = frame.cut;
-    Affine fit{box.size.width / frame.cut.size.width, 0, 0, box.size.height / frame.cut.size.height,
-               box.origin.x, box.origin.y};
+    Affine fit{box.size.width / frame.cut.size.width,
+               0,
+               0,
+               box.size.height / frame.cut.size.height,
+               box.origin.x,
+               box.origin.y};
     item.transform = world * fit;
     item.opacity = opacity;
     item.tint = tint;
