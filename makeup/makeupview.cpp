@@ -1,7 +1,243 @@
+// Building the makeup scene, the tool-bar paging, the choice of tool and the screenshot hooks.
 #include "makeup/makeupview.h"
 
+#include "app/design_space.h"
+#include "app/game_state.h"
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/layer.h"
+#include "engine/core/sprite.h"
+#include "engine/widgets/scroll_view.h"
+#include "menus/setting_panel.h"
+
+using makeup::kCategories;
+using makeup::kCategoryCount;
+using makeup::kItemsPerCategory;
+using makeup::kPageCount;
+
+namespace {
+// Where each strip stands (design x; all at y 270) and each tool sits within its page.
+constexpr float kStripX[kCategoryCount] = {640, 630, 615, 610, 650, 630, 600, 635};
+constexpr float kStripY = 270;
+constexpr engine::Vec2 kToolPosition[kCategoryCount] = {{254, 106}, {523, 167}, {222, 166}, {506, 149},
+                                                       {253, 135}, {515, 134}, {201, 111}, {527, 109}};
+// Pages wait off screen to the right until the bar first slides them in.
+constexpr float kPageParkX = 1536;
+constexpr float kPageWidth = 768;
+constexpr uint8_t kArrowActive = 255;
+constexpr uint8_t kArrowAtEnd = 150;
+
+void scaleToWindow(engine::Node* node) { node->setScale(designX(1), designY(1)); }
+
+// A sprite of `file` at design position (x, y), scaled to the window.
+std::unique_ptr<engine::Sprite> placedSprite(const std::string& file, float x, float y) {
+    auto sprite = engine::Sprite::create(file);
+    sprite->setPosition(designX(x), designY(y));
+    scaleToWindow(sprite.get());
+    return sprite;
+}
+}  // namespace
+
 bool makeupview::init() {
-    if (!SceneLayer::init()) return false;
+    if (!ActivityLayer::init()) return false;
+
+    category_index = 0;
+    page_index = 0;
+    how_open = 1;
+    if (auto panel = setting_panel::create()) setting_makeupview = addChild(std::move(panel), 1000);
+    // The panel's creation clears every activity flag, so ours is set after it: it tells the
+    // panel whose tools to hide for a screenshot.
+    isMackupArebik = true;
+
+    engine::Size win = engine::Director::getInstance().getWinSize();
+    background = addChild(engine::Sprite::create("makeup_bg.png"), 0);
+    background->setPosition(win.width * 0.5f, win.height * 0.5f);
+    scaleToWindow(background);
+
+    buildCharacter();
+
+    tool_panel = addChild(placedSprite("makeup_tool_panel.png", 383, 69), 0);
+    side_panel = addChild(placedSprite("makeup_side_panel.png", 690, 580), 0);
+
+    buildToolBar();
+
+    next_arrow = addChild(placedSprite("btn_next.png", 674, 110), 0);
+    next_arrow->setAnchorPoint({0.0f, 0.5f});
+    previous_arrow = addChild(placedSprite("btn_previous.png", 95, 110), 0);
+    previous_arrow->setAnchorPoint({1.0f, 0.5f});
+    previous_arrow->setOpacity(kArrowAtEnd);
+
+    addTouchListener([this](engine::Touch* touch) { onTouchBegan(touch); });
+    scheduleOnce("KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
     followBanner();
     return true;
+}
+
+void makeupview::buildCharacter() {
+    auto layer = engine::Layer::create();
+    layer->setPosition(0, 0);
+    character_layer = addChild(std::move(layer));
+
+    // Added in drawing order, back to front: each later sprite lies over the earlier ones.
+    eye_white = character_layer->addChild(placedSprite("makeup_eye_white.png", 395, 575));
+    addCategorySprite(0);
+    character = character_layer->addChild(placedSprite("makeup_character.png", 378, 501));
+    addCategorySprite(1);
+    eyeliner = character_layer->addChild(placedSprite("makeup_eyelinear.png", 397, 580));
+    addCategorySprite(2);
+    addCategorySprite(3);
+    addCategorySprite(4);
+    addCategorySprite(6);
+    eyebrow = character_layer->addChild(placedSprite("makeup_eyebrow.png", 402, 627));
+    addCategorySprite(7);
+    addCategorySprite(5);
+}
+
+engine::Sprite* makeupview::addCategorySprite(int category) {
+    const makeup::Category& c = kCategories[category];
+    auto sprite = placedSprite(c.startImage, c.x, c.y);
+    sprite->setName(c.key);
+    sprite->setVisible(c.startsVisible);
+    engine::Sprite* s = category_sprites[category] = character_layer->addChild(std::move(sprite));
+
+    // The look chosen on an earlier visit (or in the dress-up scene) is drawn again. A missing
+    // key counts as nothing chosen.
+    auto stored = mackup_values.find(c.key);
+    int number = stored == mackup_values.end() ? 0 : stored->second.asInt();
+    if (number > 0) {
+        s->setTexture(makeup::appliedImage(category, number));
+        s->setVisible(true);
+    }
+    return s;
+}
+
+void makeupview::buildToolBar() {
+    for (int i = 0; i < kCategoryCount; ++i) {
+        if (i < kPageCount) {
+            tool_pages[i] = addChild(engine::Layer::create(), 0);
+            tool_pages[i]->setPosition(designX(kPageParkX), 0);
+        }
+        auto tool = engine::Sprite::create(makeup::toolImage(i));
+        scaleToWindow(tool.get());
+        tool_sprites[i] = tool_pages[i / 2]->addChild(std::move(tool));
+        buildStrip(i);
+    }
+
+    for (int i = 0; i < kCategoryCount; ++i) thumb_strips[i]->setPosition(designX(kStripX[i]), designY(kStripY));
+    thumb_strips[0]->scrollToBottom(3.0f, true);
+    thumb_strips[0]->setVisible(true);
+
+    for (int i = 0; i < kCategoryCount; ++i)
+        tool_sprites[i]->setPosition(designX(kToolPosition[i].x), designY(kToolPosition[i].y));
+    tool_pages[0]->setPosition(0, 0);
+}
+
+void makeupview::buildStrip(int category) {
+    auto view = engine::ScrollView::create();
+    view->setDirection(engine::ScrollView::Direction::Vertical);
+    view->setScale(designScale());
+    view->setBounceEnabled(true);
+    view->setTouchEnabled(true);
+    view->setVisible(false);
+    view->setPosition(designX(655), designY(kStripY));
+    view->setScrollBarOpacity(0);
+    engine::ScrollView* strip = thumb_strips[category] = addChild(std::move(view), 0);
+
+    for (int n = 0; n < kItemsPerCategory; ++n) {
+        auto button = engine::Button::create(makeup::thumbnailImage(category, n), "", "");
+        button->setEnabled(true);
+        button->setTag(10 * category + n);
+        button->setTouchCallback(
+            [this](engine::Button* sender, engine::Button::TouchPhase phase) { onButtonClick(sender, phase); });
+        thumb_buttons[category][n] = strip->addChild(std::move(button));
+    }
+
+    // The strip is as wide as its first thumbnail and shows 600 points of the stack; the
+    // thumbnails are stacked from the top of the inner container down.
+    engine::Size first = thumb_buttons[category][0]->getContentSize();
+    strip->setContentSize({first.width, 600});
+    strip->setInnerContainerSize({first.width, kItemsPerCategory * first.height});
+    int y = int(strip->getInnerContainerSize().height - first.height / 2);
+    for (engine::Button* button : thumb_buttons[category]) {
+        engine::Size size = button->getContentSize();
+        button->setPosition(size.width / 2, designY(float(y)));
+        y = int(float(y) - size.height);
+    }
+}
+
+void makeupview::onTouchBegan(engine::Touch* touch) {
+    touch_point = touchIn(this, touch);
+    page_touch_point = convertToWorldSpace(tool_pages[page_index]->convertToNodeSpace(touch_point));
+
+    // An arrow reacts when it is not pulsing and not dimmed at the end of the bar.
+    auto ready = [this](const engine::Sprite* arrow) {
+        return arrow->getBoundingBox().containsPoint(touch_point) && arrow->getNumberOfRunningActions() == 0 &&
+               arrow->getOpacity() == kArrowActive;
+    };
+    if (ready(next_arrow)) {
+        turnPage(+1);
+        return;
+    }
+    if (ready(previous_arrow)) {
+        turnPage(-1);
+        return;
+    }
+    // A tool answers only while its page stands still on screen. After a match the later tools
+    // are still tried, against the newly chosen category.
+    for (int i = 0; i < kCategoryCount; ++i) {
+        if (i == category_index) continue;
+        if (tool_sprites[i]->getBoundingBox().containsPoint(page_touch_point) &&
+            tool_pages[i / 2]->getPositionX() == 0)
+            chooseTool(i);
+    }
+}
+
+void makeupview::turnPage(int step) {
+    int target = page_index + step;
+    if (target < 0 || target >= kPageCount) return;
+    engine::Sprite* pressed = step > 0 ? next_arrow : previous_arrow;
+    engine::Sprite* opposite = step > 0 ? previous_arrow : next_arrow;
+
+    Tap_Sound();
+    // All input rests for a second so the slide cannot be doubled.
+    Touch_Disable();
+    scheduleOnce("Touch_Enable", [this](float) { Touch_Enable(); }, 1.0f);
+    opposite->setOpacity(kArrowActive);
+    pressed->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2, 1.1f * designX(1), designY(1)),
+                                                engine::ScaleTo::create(0.2, designX(1), designY(1)),
+                                                engine::DelayTime::create(0.4)));
+    tool_pages[page_index]->runAction(
+        engine::EaseBackOut::create(engine::MoveTo::create(0.8, {designX(-kPageWidth * float(step)), 0})));
+    tool_pages[target]->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.8, {0, 0})));
+    page_index = target;
+    if (page_index == (step > 0 ? kPageCount - 1 : 0)) pressed->setOpacity(kArrowAtEnd);
+}
+
+void makeupview::chooseTool(int tool) {
+    Tap_Sound();
+    tool_sprites[category_index]->stopAllActions();
+    auto pulse = engine::Sequence::create(engine::ScaleTo::create(0.3, 1.1f * designScale()),
+                                          engine::ScaleTo::create(0.3, designScale()));
+    tool_sprites[tool]->runAction(engine::Repeat::create(std::move(pulse), 4294967295u));
+    thumb_strips[category_index]->setVisible(false);
+    category_index = tool;
+    thumb_strips[tool]->scrollToBottom(3.0f, false);
+    thumb_strips[tool]->setVisible(true);
+}
+
+void makeupview::Tool_Hide() {
+    side_panel->setVisible(false);
+    for (engine::Layer* page : tool_pages) page->setVisible(false);
+    for (engine::ScrollView* strip : thumb_strips) strip->setVisible(false);
+}
+
+void makeupview::Tool_Show() {
+    side_panel->setVisible(true);
+    for (engine::Layer* page : tool_pages) page->setVisible(true);
+    thumb_strips[category_index]->setVisible(true);
+}
+
+void makeupview::onKeyReleased(int keyCode) {
+    if (keyCode == engine::KEY_BACK) setKeyboardEnabled(false);
 }
