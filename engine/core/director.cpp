@@ -174,7 +174,10 @@ bool Director::render(Canvas& target) {
         fade.opacity = std::clamp(black, 0.0f, 1.0f);
         items.push_back(fade);
     }
-    if (lastTarget_ == &target && items == lastDrawn_) return false;
+    // A render texture's pixels can change under an unchanged list, so never skip those.
+    bool hasCanvas = std::any_of(items.begin(), items.end(),
+                                 [](const DrawItem& i) { return i.kind == DrawItem::Kind::Canvas; });
+    if (!hasCanvas && lastTarget_ == &target && items == lastDrawn_) return false;
     std::fill(target.pixels.begin(), target.pixels.end(), Canvas::argb(255, 0, 0, 0));
     if (renderer_) renderer_->draw(items, target);
     lastDrawn_ = std::move(items);
