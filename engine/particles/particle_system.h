@@ -26,6 +26,8 @@ public:
     // draws nothing, so the caller goes on. The texture is `textureFileName`, else the
     // file's embedded `textureImageData`; a renderer must be installed in the Director for
     // the texture to be known. The node starts at the file's source position.
+    // Creation, stopSystem (when it was emitting) and resetSystem each trace a `particle`
+    // event with the emitter's window position at the moment of the call.
     static std::unique_ptr<ParticleSystem> create(const std::string& plistFile);
 
     // Stops emitting; live particles play to the end of their lives.
@@ -37,6 +39,7 @@ public:
     int getParticleCount() const { return int(particles_.size()); }
     const std::string& getFile() const { return file_; }
 
+    // For create() only (the token cannot be made elsewhere).
     ParticleSystem(Token, std::string file);
     void onEnter() override;
     void onExit() override;
