@@ -3,6 +3,7 @@
 // layout), row 0 at the top, one pixel per point. Owned by value; not thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
