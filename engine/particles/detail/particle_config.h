@@ -48,7 +48,7 @@ struct ParticleConfig {
 
     // Radius mode: particles circle the birth point, going from maxRadius to minRadius.
     Range maxRadius, minRadius;
-    Range rotatePerSecond;  // degrees per second
+    Range rotatePerSecond;  // degrees per second, counter-clockwise
 
     std::string textureFileName;
     std::string textureImageData;  // base64 text, empty when the file embeds no texture
