@@ -19,37 +19,16 @@
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 #include "engine/core/renderer.h"
+#include "tests/support/temp_assets.h"
 
 namespace engine::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-// A fresh asset directory under the system temp dir, installed for the helper's life.
-class TempAssets {
+// The test's asset directory.
+class TempAssets : public TempAssetDir {
 public:
-    TempAssets() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "salon-particles-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        previous_ = files::assetDirectory();
-        files::setAssetDirectory(dir_);
-    }
-    ~TempAssets() {
-        files::setAssetDirectory(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-
-    void write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-    }
-    void write(const std::string& name, const Bytes& bytes) const {
-        write(name, std::string(bytes.begin(), bytes.end()));
-    }
-
-private:
-    std::string dir_, previous_;
+    TempAssets() : TempAssetDir("salon-particles") {}
 };
 
 inline cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
