@@ -3,19 +3,14 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/widgets/detail/hit_test.h"
+#include "engine/widgets/detail/touch_forwarding.h"
 #include "engine/widgets/scroll_view.h"
 
 namespace engine {
 
 Button::Button() {
     setAnchorPoint({0.5f, 0.5f});
-    auto listener = TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
+    detail::forwardTouchesTo(this);
 }
 
 std::unique_ptr<Button> Button::create(const std::string& normal, const std::string& pressed,

@@ -14,6 +14,11 @@
 
 namespace engine {
 
+namespace detail {
+template <class W>
+void forwardTouchesTo(W* widget);
+}  // namespace detail
+
 class Touch;
 
 class Button : public Node {
@@ -42,6 +47,8 @@ public:
     void draw(DrawContext& ctx, const Affine& world, float opacity) override;
 
 private:
+    template <class W>
+    friend void detail::forwardTouchesTo(W* widget);
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);

@@ -3,17 +3,12 @@
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/widgets/detail/hit_test.h"
+#include "engine/widgets/detail/touch_forwarding.h"
 
 namespace engine {
 
 Menu::Menu() {
-    auto listener = TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };
-    listener->onTouchMoved = [this](Touch* t) { onTouchMoved(t); };
-    listener->onTouchEnded = [this](Touch* t) { onTouchEnded(t); };
-    listener->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
+    detail::forwardTouchesTo(this);
 }
 
 std::unique_ptr<Menu> Menu::create() {

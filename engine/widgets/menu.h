@@ -11,6 +11,11 @@
 
 namespace engine {
 
+namespace detail {
+template <class W>
+void forwardTouchesTo(W* widget);
+}  // namespace detail
+
 class Touch;
 
 class Menu : public Layer {
@@ -26,6 +31,8 @@ public:
     bool isEnabled() const { return enabled_; }
 
 private:
+    template <class W>
+    friend void detail::forwardTouchesTo(W* widget);
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
