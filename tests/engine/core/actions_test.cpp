@@ -48,6 +48,15 @@ TEST_F(Actions, RepeatRunsItsActionTheGivenNumberOfTimes) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(Actions, ARepeatCarriesOvershootFromOneRoundIntoTheNext) {
+    Node* n = stage();
+    // Rounds of 0.11 s end between frames; after 5 rounds and one more frame the move
+    // stands where continuous time puts it.
+    n->runAction(Repeat::create(MoveBy::create(0.11, {11, 0}), 10));
+    frames(34);  // 0.5667 s: five rounds (0.55 s) plus 0.0167 s into the sixth
+    EXPECT_NEAR(n->getPositionX(), 100.0 * 34 / 60, 1e-3);
+}
+
 TEST_F(Actions, SpawnLastsAsLongAsItsLongerAction) {
     Node* n = stage();
     n->runAction(Spawn::create(MoveTo::create(0.5, {10, 0}), FadeTo::create(1.0, 0)));

@@ -54,6 +54,23 @@ TEST_F(Nodes, NodeAndWorldSpaceConversionsAreInverse) {
     EXPECT_NEAR(back.y, world.y, 1e-3);
 }
 
+TEST_F(Nodes, WorldPositionsComposeAParentsRotationAndScale) {
+    Node* parent = stage()->addChild(box(100, 100));
+    parent->setAnchorPoint({0, 0});
+    parent->setPosition(400, 500);
+    parent->setScale(2.0f, 0.5f);
+    parent->setRotation(90);  // clockwise: the parent's x axis points down, its y axis right
+    Node* child = parent->addChild(box(10, 10));
+    child->setPosition(10, 20);
+    Vec2 centre = child->convertToWorldSpace({5, 5});
+    // (10, 20) scaled to (20, 10), then turned clockwise by 90 degrees to (10, -20).
+    EXPECT_NEAR(centre.x, 410, 1e-3);
+    EXPECT_NEAR(centre.y, 480, 1e-3);
+    Vec2 local = child->convertToNodeSpace({410, 480});
+    EXPECT_NEAR(local.x, 5, 1e-3);
+    EXPECT_NEAR(local.y, 5, 1e-3);
+}
+
 TEST_F(Nodes, ALayerScaledAroundItsTopCentreKeepsItsTopEdge) {
     Layer* layer = stage();
     layer->setAnchorPoint({0.5f, 1.0f});
