@@ -1,0 +1,297 @@
+#include "engine/backends/software/detail/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::software {
+namespace {
+
+// No rotation or skew: off-diagonal terms negligible next to the scale.
+bool axisAlignedTransform(const Affine& t) {
+    const double scale = std::fabs(t.a) + std::fabs(t.d);
+    return std::fabs(t.b) <= 1e-9 * scale && std::fabs(t.c) <= 1e-9 * scale;
+}
+bool nearInteger(double v) {
+    return std::fabs(v - std::round(v)) < 1e-4;
+}
+
+uint16_t unit16(double v) {
+    return uint16_t(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0));
+}
+
+// (c * t) / 255, rounded, for 8-bit channels.
+inline uint32_t mul255(uint32_t c, uint32_t t) {
+    uint32_t x = c * t + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+pixman_op_t operatorFor(BlendFunc blend) {
+    if (blend.src == gl::ZERO && blend.dst == gl::ONE_MINUS_SRC_ALPHA) return PIXMAN_OP_OUT_REVERSE;
+    if (blend.dst == gl::ONE && (blend.src == gl::SRC_ALPHA || blend.src == gl::ONE)) return PIXMAN_OP_ADD;
+    return PIXMAN_OP_OVER;
+}
+
+uint32_t writeMaskBits(uint8_t m) {
+    return (m & mask::A ? 0xff000000u : 0u) | (m & mask::R ? 0x00ff0000u : 0u) |
+           (m & mask::G ? 0x0000ff00u : 0u) | (m & mask::B ? 0x000000ffu : 0u);
+}
+
+// Pixels whose centres lie in [lo, hi): the GPU rasterisation rule. Ties at the start count in.
+double firstCentre(double lo) {
+    return std::ceil(lo - 0.5 - 1e-4);
+}
+
+// Converts a coordinate to int without overflow; far-off values only need to stay far off.
+int clampInt(double v) {
+    return std::isnan(v) ? 0 : int(std::clamp(v, -1e9, 1e9));
+}
+
+}  // namespace
+
+PixelBox PixelBox::intersect(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+FrameBuilder::FrameBuilder(int targetWidth, int targetHeight) : width_(targetWidth), height_(targetHeight) {}
+
+const Canvas& FrameBuilder::keepCopy(const Canvas& canvas) {
+    return canvases_.emplace_back(canvas);
+}
+
+// Blend, colour mask and clip shared by every kind; false when the item cannot show.
+bool FrameBuilder::common(const DrawItem& item, PreparedItem& out) const {
+    if (!(item.opacity > 0.0f) || (item.colorMask & mask::ALL) == 0) return false;
+    out.op = operatorFor(item.blend);
+    out.keep = ~writeMaskBits(item.colorMask);
+    out.box = {0, 0, width_, height_};
+    if (item.clip) {
+        const Rect& c = *item.clip;
+        // Clip rect in points (y up) to rows from the top.
+        PixelBox clip{clampInt(firstCentre(c.minX())), clampInt(firstCentre(height_ - c.maxY())),
+                      clampInt(firstCentre(c.maxX())), clampInt(firstCentre(height_ - c.minY()))};
+        out.box = out.box.intersect(clip);
+    }
+    return !out.box.empty();
+}
+
+void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawItem& item, bool applyTint) {
+    PreparedItem p;
+    if (!common(item, p)) return;
+    if (source.width <= 0 || source.height <= 0) return;
+    const double sw = rect.size.width, sh = rect.size.height;
+    if (!(sw > 0) || !(sh > 0)) return;
+
+    // The drawn part of the source as whole pixels: columns ix0..ix1, rows iy0..iy1 (from the top).
+    if (!std::isfinite(rect.minX()) || !std::isfinite(rect.minY()) || !std::isfinite(sw) ||
+        !std::isfinite(sh))
+        return;
+    const double top = double(source.height) - rect.maxY();
+    int ix0 = std::max(0, clampInt(std::floor(rect.minX() + 1e-4)));
+    int ix1 = std::min(source.width, clampInt(std::ceil(rect.maxX() - 1e-4)));
+    int iy0 = std::max(0, clampInt(std::floor(top + 1e-4)));
+    int iy1 = std::min(source.height, clampInt(std::ceil(top + sh - 1e-4)));
+    if (ix1 <= ix0 || iy1 <= iy0) return;
+    const bool insideSource = rect.minX() > -1e-4 && rect.maxX() < source.width + 1e-4 && top > -1e-4 &&
+                              top + sh < source.height + 1e-4;
+
+    // Target pixel (X, Y from the top) -> point (X, H - Y) -> local (u, v) -> source view pixel.
+    const Affine inv = item.transform.inverted();
+    const double det = item.transform.a * item.transform.d - item.transform.b * item.transform.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
+    const double fx = item.flipX ? -1 : 1, fy = item.flipY ? 1 : -1;
+    const double ex = (rect.minX() - ix0) + (item.flipX ? sw : 0);
+    const double ey = (top - iy0) + (item.flipY ? 0 : sh);
+    const double H = height_;
+    const double m00 = fx * inv.a, m01 = -fx * inv.c, m02 = fx * (inv.c * H + inv.tx) + ex;
+    const double m10 = fy * inv.b, m11 = -fy * inv.d, m12 = fy * (inv.d * H + inv.ty) + ey;
+
+    const bool axisAligned = axisAlignedTransform(item.transform);
+    // Rotated or skewed quads get soft edges: bilinear samples reach half a source pixel out.
+    const double grow = axisAligned ? 0.0 : 0.5;
+    const Affine& t = item.transform;
+    double bx0 = 1e300, bx1 = -1e300, by0 = 1e300, by1 = -1e300;
+    for (double u : {-grow, sw + grow}) {
+        for (double v : {-grow, sh + grow}) {
+            double x = t.a * u + t.c * v + t.tx, y = H - (t.b * u + t.d * v + t.ty);
+            bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
+        }
+    }
+    if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
+    PixelBox box = axisAligned ? PixelBox{clampInt(firstCentre(bx0)), clampInt(firstCentre(by0)),
+                                          clampInt(firstCentre(bx1)), clampInt(firstCentre(by1))}
+                               : PixelBox{clampInt(std::floor(bx0)), clampInt(std::floor(by0)),
+                                          clampInt(std::ceil(bx1)), clampInt(std::ceil(by1))};
+    p.box = p.box.intersect(box);
+    if (p.box.empty()) return;
+
+    if (std::fabs(m00 - 1) < 1e-6 && std::fabs(m11 - 1) < 1e-6 && axisAligned && nearInteger(m02) &&
+        nearInteger(m12)) {
+        // A whole-pixel move: plain copy-blend, no resampling.
+        p.transformed = false;
+        p.offsetX = int(std::lround(m02));
+        p.offsetY = int(std::lround(m12));
+    } else {
+        pixman_f_transform f{};
+        f.m[0][0] = m00, f.m[0][1] = m01, f.m[0][2] = m02;
+        f.m[1][0] = m10, f.m[1][1] = m11, f.m[1][2] = m12;
+        f.m[2][2] = 1;
+        if (!pixman_transform_from_pixman_f_transform(&p.transform, &f)) return;  // vanishingly small
+        p.transformed = true;
+        // Axis-aligned quads clamp at their edges like a GPU; others fade out.
+        p.repeat = axisAligned && insideSource ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+    }
+
+    p.width = ix1 - ix0;
+    p.height = iy1 - iy0;
+    const bool tinted = applyTint && !(item.tint == Color3B{});
+    if (tinted) {
+        Canvas& copy = canvases_.emplace_back(p.width, p.height);
+        const uint32_t tr = item.tint.r, tg = item.tint.g, tb = item.tint.b;
+        for (int y = 0; y < p.height; ++y) {
+            const uint32_t* in = source.pixels.data() + size_t(iy0 + y) * size_t(source.width) + size_t(ix0);
+            uint32_t* out = &copy.at(0, y);
+            for (int x = 0; x < p.width; ++x) {
+                uint32_t s = in[x];
+                out[x] = (s & 0xff000000u) | (mul255((s >> 16) & 0xff, tr) << 16) |
+                         (mul255((s >> 8) & 0xff, tg) << 8) | mul255(s & 0xff, tb);
+            }
+        }
+        p.bits = copy.pixels.data();
+        p.stride = copy.width;
+    } else {
+        p.bits = source.pixels.data() + size_t(iy0) * size_t(source.width) + size_t(ix0);
+        p.stride = source.width;
+    }
+    p.opacity = item.opacity >= 1.0f ? uint16_t(0xffff) : unit16(item.opacity);
+    p.shape = PreparedItem::Shape::Image;
+    items_.push_back(p);
+}
+
+void FrameBuilder::addSolid(const DrawItem& item) {
+    PreparedItem p;
+    if (!common(item, p)) return;
+    const Rect& r = item.source;
+    if (!(r.size.width > 0) || !(r.size.height > 0)) return;
+    const double a = std::min(1.0, double(item.opacity));
+    p.color = {unit16(item.tint.r / 255.0 * a), unit16(item.tint.g / 255.0 * a),
+               unit16(item.tint.b / 255.0 * a), unit16(a)};
+
+    const Affine& t = item.transform;
+    const double H = height_;
+    double px[4], py[4];
+    const double us[4] = {r.minX(), r.maxX(), r.maxX(), r.minX()};
+    const double vs[4] = {r.minY(), r.minY(), r.maxY(), r.maxY()};
+    double bx0 = 1e300, bx1 = -1e300, by0 = 1e300, by1 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        px[i] = t.a * us[i] + t.c * vs[i] + t.tx;
+        py[i] = H - (t.b * us[i] + t.d * vs[i] + t.ty);
+        bx0 = std::min(bx0, px[i]), bx1 = std::max(bx1, px[i]);
+        by0 = std::min(by0, py[i]), by1 = std::max(by1, py[i]);
+    }
+    if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
+
+    if (axisAlignedTransform(t)) {
+        p.shape = PreparedItem::Shape::SolidRect;
+        p.box = p.box.intersect({clampInt(firstCentre(bx0)), clampInt(firstCentre(by0)),
+                                 clampInt(firstCentre(bx1)), clampInt(firstCentre(by1))});
+        if (p.box.empty()) return;
+        items_.push_back(p);
+        return;
+    }
+
+    // Rotated or skewed: rasterise the quad's coverage once, for all bands.
+    PixelBox box{clampInt(std::floor(bx0)), clampInt(std::floor(by0)), clampInt(std::ceil(bx1)),
+                 clampInt(std::ceil(by1))};
+    box = box.intersect({-1, -1, width_ + 1, height_ + 1});
+    p.box = p.box.intersect(box);
+    if (p.box.empty()) return;
+    // Only the visible part needs coverage; the quad's corners may lie far outside.
+    box = p.box;
+    const int mw = box.x1 - box.x0, mh = box.y1 - box.y0, stride = (mw + 3) & ~3;
+    std::vector<uint8_t>& bits = masks_.emplace_back(size_t(stride) * size_t(mh), 0);
+    pixman_image_t* img =
+        pixman_image_create_bits(PIXMAN_a8, mw, mh, reinterpret_cast<uint32_t*>(bits.data()), stride);
+    auto fix = [](double v) { return pixman_double_to_fixed(std::clamp(v, -30000.0, 30000.0)); };
+    pixman_point_fixed_t q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {fix(px[i] - box.x0), fix(py[i] - box.y0)};
+    const pixman_triangle_t tris[2] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
+    pixman_add_triangles(img, 0, 0, 2, tris);
+    pixman_image_unref(img);
+
+    p.shape = PreparedItem::Shape::SolidMask;
+    p.mask = bits.data();
+    p.maskX = box.x0, p.maskY = box.y0, p.maskWidth = mw, p.maskHeight = mh, p.maskStride = stride;
+    items_.push_back(p);
+}
+
+void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1) {
+    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width, target.height,
+                                                    target.pixels.data(), target.width * 4);
+    const PixelBox band{0, y0, target.width, y1};
+    std::vector<uint32_t> saved;
+    for (const PreparedItem& item : items) {
+        const PixelBox b = item.box.intersect(band);
+        if (b.empty()) continue;
+        const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+        if (item.keep != 0) {
+            saved.resize(size_t(w) * size_t(h));
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&saved[size_t(y) * w], &target.at(b.x0, b.y0 + y), size_t(w) * 4);
+        }
+
+        switch (item.shape) {
+            case PreparedItem::Shape::Image: {
+                // Read-only view: pixman never writes to a source.
+                pixman_image_t* src =
+                    pixman_image_create_bits(PIXMAN_a8r8g8b8, item.width, item.height,
+                                             const_cast<uint32_t*>(item.bits), item.stride * 4);
+                int sx = b.x0 + item.offsetX, sy = b.y0 + item.offsetY;
+                if (item.transformed) {
+                    pixman_image_set_transform(src, &item.transform);
+                    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                    pixman_image_set_repeat(src, item.repeat);
+                    sx = b.x0, sy = b.y0;  // the transform works in absolute target pixels
+                }
+                pixman_image_t* mask = nullptr;
+                if (item.opacity != 0xffff) {
+                    const pixman_color_t alpha{0, 0, 0, item.opacity};
+                    mask = pixman_image_create_solid_fill(&alpha);
+                }
+                pixman_image_composite32(item.op, src, mask, dest, sx, sy, 0, 0, b.x0, b.y0, w, h);
+                if (mask) pixman_image_unref(mask);
+                pixman_image_unref(src);
+                break;
+            }
+            case PreparedItem::Shape::SolidRect: {
+                pixman_image_t* src = pixman_image_create_solid_fill(&item.color);
+                pixman_image_composite32(item.op, src, nullptr, dest, 0, 0, 0, 0, b.x0, b.y0, w, h);
+                pixman_image_unref(src);
+                break;
+            }
+            case PreparedItem::Shape::SolidMask: {
+                pixman_image_t* src = pixman_image_create_solid_fill(&item.color);
+                pixman_image_t* mask = pixman_image_create_bits(
+                    PIXMAN_a8, item.maskWidth, item.maskHeight,
+                    reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(item.mask)), item.maskStride);
+                pixman_image_composite32(item.op, src, mask, dest, 0, 0, b.x0 - item.maskX, b.y0 - item.maskY,
+                                         b.x0, b.y0, w, h);
+                pixman_image_unref(mask);
+                pixman_image_unref(src);
+                break;
+            }
+        }
+
+        if (item.keep != 0) {
+            const uint32_t keep = item.keep;
+            for (int y = 0; y < h; ++y) {
+                uint32_t* row = &target.at(b.x0, b.y0 + y);
+                const uint32_t* old = &saved[size_t(y) * w];
+                for (int x = 0; x < w; ++x) row[x] = (row[x] & ~keep) | (old[x] & keep);
+            }
+        }
+    }
+    pixman_image_unref(dest);
+}
+
+}  // namespace engine::software

@@ -1,0 +1,78 @@
+// Turns draw items into pixman composite operations on one canvas. A FrameBuilder prepares a
+// frame on the calling thread (transforms, boxes, tinted copies, solid-shape masks) and owns
+// those temporaries until it dies; composeBand() then draws the prepared items into one band
+// of rows. Bands touch disjoint rows and read only shared, unchanging data, so any number of
+// threads may compose different bands of the same frame at once, and each row's pixels do
+// not depend on how the frame was split.
+#pragma once
+
+#include <pixman.h>
+
+#include <cstddef>  // engine/core/canvas.h uses size_t without including it
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "engine/core/canvas.h"
+#include "engine/core/draw_list.h"
+#include "engine/core/types.h"
+
+namespace engine::software {
+
+// Pixel rectangle [x0, x1) x [y0, y1), rows counted from the top.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelBox intersect(const PixelBox& o) const;
+};
+
+struct PreparedItem {
+    enum class Shape { Image, SolidRect, SolidMask };
+    Shape shape = Shape::Image;
+    pixman_op_t op = PIXMAN_OP_OVER;
+    PixelBox box;  // target pixels touched, already clipped
+
+    // Image: a view of the drawn part of the source (premultiplied ARGB32).
+    const uint32_t* bits = nullptr;
+    int width = 0, height = 0, stride = 0;  // stride in pixels
+    bool transformed = false;               // else: source pixel = target pixel + offset
+    pixman_transform_t transform{};         // target pixel space -> source pixel space
+    int offsetX = 0, offsetY = 0;
+    pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
+    uint16_t opacity = 0xffff;  // 16-bit alpha of a solid mask; 0xffff draws without one
+
+    // Solid: premultiplied colour, and for rotated shapes an a8 coverage mask.
+    pixman_color_t color{};
+    const uint8_t* mask = nullptr;
+    int maskX = 0, maskY = 0, maskWidth = 0, maskHeight = 0, maskStride = 0;  // stride in bytes
+
+    uint32_t keep = 0;  // target bits protected by the colour mask
+};
+
+class FrameBuilder {
+public:
+    FrameBuilder(int targetWidth, int targetHeight);
+
+    // Adds an image-like item drawing `sourceRect` of `source` (origin bottom-left, y up). With
+    // `applyTint` the item's tint multiplies the source colour.
+    void addImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, bool applyTint);
+    void addSolid(const DrawItem& item);
+
+    // Keeps a copy of `canvas` alive for the frame (a render texture drawn into itself).
+    const Canvas& keepCopy(const Canvas& canvas);
+
+    const std::vector<PreparedItem>& items() const { return items_; }
+
+private:
+    bool common(const DrawItem& item, PreparedItem& out) const;
+
+    int width_, height_;
+    std::vector<PreparedItem> items_;
+    std::deque<Canvas> canvases_;             // tinted copies and self-draw copies
+    std::deque<std::vector<uint8_t>> masks_;  // solid-shape coverage
+};
+
+// Composes `items` in order into rows [y0, y1) of `target`.
+void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1);
+
+}  // namespace engine::software

@@ -1,0 +1,32 @@
+// Decoded images by the name the game gives them: asset files decoded on first use and images
+// registered from PNG bytes. Owns the pixels until it is destroyed; a name that failed to load
+// is remembered (and reported once) so it is not decoded again. Main thread only; the pointers
+// it hands out stay valid until the same name is registered again or the cache dies.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/canvas.h"
+
+namespace engine::software {
+
+class TextureCache {
+public:
+    // The decoded image named `file`, loading it through the asset directory on first use.
+    // nullptr when the file is missing or unreadable (reported through reportMissingAsset).
+    const Canvas* get(const std::string& file);
+
+    // Decodes `png` and stores it under `name`, replacing what was there. False (and nothing
+    // changed) when the bytes do not decode.
+    bool add(const std::string& name, const std::vector<uint8_t>& png);
+
+private:
+    std::unordered_map<std::string, std::optional<Canvas>> images_;
+};
+
+}  // namespace engine::software

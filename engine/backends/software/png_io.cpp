@@ -1,0 +1,107 @@
+#include "engine/backends/software/png_io.h"
+
+#include <cairo.h>
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// Copies a decoded cairo surface into a Canvas; nullopt for an error surface. Does not take
+// ownership of `surface`.
+std::optional<Canvas> canvasFromSurface(cairo_surface_t* surface) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
+    int w = cairo_image_surface_get_width(surface);
+    int h = cairo_image_surface_get_height(surface);
+    if (w <= 0 || h <= 0) return std::nullopt;
+
+    cairo_format_t format = cairo_image_surface_get_format(surface);
+    cairo_surface_t* argb = surface;
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+        // Any other layout cairo might hand back: let cairo convert it.
+        argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(argb);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(argb);
+            return std::nullopt;
+        }
+        format = CAIRO_FORMAT_ARGB32;
+    }
+    cairo_surface_flush(argb);
+
+    Canvas canvas(w, h);
+    const unsigned char* data = cairo_image_surface_get_data(argb);
+    int stride = cairo_image_surface_get_stride(argb);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&canvas.at(0, y), data + size_t(y) * size_t(stride), size_t(w) * 4);
+    }
+    if (format == CAIRO_FORMAT_RGB24) {
+        // The unused byte of RGB24 is undefined; the image is opaque.
+        for (uint32_t& p : canvas.pixels) p |= 0xff000000u;
+    }
+    if (argb != surface) cairo_surface_destroy(argb);
+    return canvas;
+}
+
+struct ByteReader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<ByteReader*>(closure);
+    if (r->size - r->pos < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->data + r->pos, length);
+    r->pos += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<Canvas> loadPngCanvas(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    std::optional<Canvas> canvas = canvasFromSurface(surface);
+    cairo_surface_destroy(surface);
+    return canvas;
+}
+
+std::optional<Canvas> decodePngCanvas(const uint8_t* data, size_t size) {
+    if (data == nullptr || size == 0) return std::nullopt;
+    ByteReader reader{data, size};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+    std::optional<Canvas> canvas = canvasFromSurface(surface);
+    cairo_surface_destroy(surface);
+    return canvas;
+}
+
+bool writePngCanvas(const Canvas& canvas, const std::string& path, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (canvas.width <= 0 || canvas.height <= 0) return fail("empty canvas");
+    if (canvas.pixels.size() != size_t(canvas.width) * size_t(canvas.height)) {
+        return fail("canvas size does not match its pixels");
+    }
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, canvas.width);
+    if (stride != canvas.width * 4) return fail("canvas too wide");
+    // cairo only reads the pixels while writing the file.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(canvas.pixels.data()));
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, canvas.width, canvas.height, stride);
+    cairo_status_t status = cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(status));
+    return true;
+}
+
+}  // namespace engine

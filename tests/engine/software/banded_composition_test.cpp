@@ -1,0 +1,106 @@
+// Composing a frame in bands on several threads gives exactly the pixels of one thread.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/backends/software/software_renderer.h"
+#include "renderer_test_support.h"
+
+namespace engine::testing {
+namespace {
+
+// A busy frame: scaled, rotated, skewed, flipped, tinted, clipped and blended images,
+// solids, text and a render texture, seeded so every run draws the same thing.
+DrawList busyFrame(const Canvas& texture) {
+    std::mt19937 rng(1234);
+    auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+    const char* files[] = {"ball.png", "ring.png", "bg.png"};
+    const BlendFunc blends[] = {BlendFunc::normal(),
+                                BlendFunc::normal(),
+                                BlendFunc::additive(),
+                                BlendFunc::eraser(),
+                                {gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA}};
+    DrawList list;
+    list.push_back(imageItem("bg.png", 97, 61, scale(320.0 / 97, 301.0 / 61)));
+    for (int i = 0; i < 60; ++i) {
+        DrawItem item;
+        int kind = i % 10;
+        if (kind < 6) {
+            const char* file = files[i % 2];
+            item = imageItem(file, 33, 27, Affine::identity());
+            if (chance(0.3)) item.source = Rect(3, 2, 20, 15);
+        } else if (kind == 6) {
+            item.kind = DrawItem::Kind::Solid;
+            item.source = Rect(0, 0, float(real(10, 80)), float(real(10, 80)));
+        } else if (kind == 7) {
+            item.kind = DrawItem::Kind::Text;
+            item.text = "Salon " + std::to_string(i);
+            item.style.fontSize = float(real(10, 30));
+        } else {
+            item.kind = DrawItem::Kind::Canvas;
+            item.canvas = &texture;
+            item.source = Rect(0, 0, float(texture.width), float(texture.height));
+        }
+        double w = item.kind == DrawItem::Kind::Text ? 60 : item.source.size.width;
+        double h = item.kind == DrawItem::Kind::Text ? 20 : item.source.size.height;
+        Affine t = translate(real(-20, 330), real(-20, 320));
+        if (chance(0.5)) t = t * rotate(real(0, 360));
+        if (chance(0.3)) t = t * scale(real(0.5, 2), real(0.5, 2)) * rotate(real(0, 90));  // skew
+        t = t * scale(real(0.3, 3), real(0.3, 3)) * translate(-w / 2, -h / 2);
+        item.transform = t;
+        item.opacity = chance(0.5) ? 1.0f : float(real(0.1, 1));
+        if (chance(0.4)) item.tint = {uint8_t(rng() % 256), uint8_t(rng() % 256), uint8_t(rng() % 256)};
+        item.blend = blends[rng() % std::size(blends)];
+        item.flipX = chance(0.2);
+        item.flipY = chance(0.2);
+        if (chance(0.2)) item.clip = Rect(float(real(0, 200)), float(real(0, 200)), 120.5f, 90.25f);
+        if (chance(0.05)) item.colorMask = mask::R | mask::A;
+        list.push_back(item);
+    }
+    return list;
+}
+
+TEST(BandedComposition, several_threads_compose_exactly_the_pixels_of_one) {
+    TempAssets assets;
+    Canvas ball(33, 27);
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 33; ++x) {
+            uint8_t a = uint8_t(std::max(0, 255 - 18 * int(std::hypot(x - 16, y - 13))));
+            ball.at(x, y) = Canvas::argb(a, a, uint8_t(a * x / 33), uint8_t(a * y / 27));
+        }
+    assets.writePng("ball.png", ball);
+    assets.writePng("ring.png", halvesImage(33, 27, Canvas::argb(128, 100, 0, 50), kGreen));
+    Canvas bg(97, 61);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 97; ++x) bg.at(x, y) = Canvas::argb(255, uint8_t(x * 2), uint8_t(y * 4), 90);
+    assets.writePng("bg.png", bg);
+    const Canvas texture = halvesImage(40, 30, kRed, Canvas::argb(100, 0, 0, 100), true);
+    const DrawList frame = busyFrame(texture);
+
+    // An odd height, so bands split unevenly.
+    auto compose = [&](int threads) {
+        SoftwareRenderer renderer(threads);
+        EXPECT_EQ(renderer.threadCount(), threads);
+        Canvas canvas(320, 301, Canvas::argb(255, 30, 30, 30));
+        renderer.draw(frame, canvas);
+        return canvas;
+    };
+    const Canvas one = compose(1);
+    EXPECT_GT(paintedPixels(one), 0);
+    for (int threads : {2, 3, 4, 7}) {
+        const Canvas many = compose(threads);
+        size_t differing = 0;
+        for (size_t i = 0; i < one.pixels.size(); ++i) differing += one.pixels[i] != many.pixels[i];
+        EXPECT_EQ(differing, 0u) << threads << " threads";
+    }
+}
+
+TEST(BandedComposition, the_default_uses_at_most_four_threads) {
+    SoftwareRenderer renderer;
+    EXPECT_GE(renderer.threadCount(), 1);
+    EXPECT_LE(renderer.threadCount(), 4);
+}
+
+}  // namespace
+}  // namespace engine::testing
