@@ -1,18 +1,25 @@
 #include "plugins/ads_standin.h"
 
+#include <algorithm>
+
 #include "engine/core/trace.h"
 
 namespace {
-void traceAds(const std::string& op, const std::string& name, engine::trace::Event extra = engine::trace::Event::object()) {
+void traceAds(const std::string& op, const std::string& name,
+              engine::trace::Event extra = engine::trace::Event::object()) {
     extra["op"] = op;
     extra["name"] = name;
     engine::trace::emit("ads", std::move(extra));
 }
 }  // namespace
 
-void AdsStandIn::init() { traceAds("init", ""); }
+void AdsStandIn::init() {
+    traceAds("init", "");
+}
 
-void AdsStandIn::cache(const std::string& name) { traceAds("cache", name); }
+void AdsStandIn::cache(const std::string& name) {
+    traceAds("cache", name);
+}
 
 void AdsStandIn::setListener(AdsListener* listener) {
     listener_ = listener;
@@ -48,7 +55,9 @@ void AdsStandIn::show(const std::string& name) {
     if (name == "gameover" && available_.count(name) && available_[name]) interstitialShown_ = true;
 }
 
-void AdsStandIn::setAvailable(const std::string& name, bool available) { available_[name] = available; }
+void AdsStandIn::setAvailable(const std::string& name, bool available) {
+    available_[name] = available;
+}
 
 void AdsStandIn::reportReceived(const std::string& name) {
     traceAds("received", name, {{"listener", listener_ != nullptr}});
@@ -68,4 +77,28 @@ void AdsStandIn::closeInterstitial() {
         listener_->adViewWillDismissScreen("gameover");
         listener_->adViewDidDismissScreen("gameover");
     }
+}
+
+void AdsStandIn::loadAfter(const std::string& name, double seconds) {
+    loading_.emplace_back(name, seconds);
+}
+
+std::vector<std::string> AdsStandIn::advance(double seconds) {
+    // Sixty steps of 1/60 s add up to slightly less than one second; allow for it.
+    constexpr double kSlack = 1e-9;
+    std::vector<std::pair<std::string, double>> due;
+    for (auto& [name, left] : loading_) {
+        left -= seconds;
+        if (left <= kSlack) due.emplace_back(name, left);
+    }
+    std::erase_if(loading_, [](const auto& l) { return l.second <= kSlack; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<std::string> arrived;
+    for (auto& [name, left] : due) {
+        setAvailable(name, true);
+        reportReceived(name);
+        arrived.push_back(name);
+    }
+    return arrived;
 }

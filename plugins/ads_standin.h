@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ads_plugin.h"
 
@@ -31,6 +33,13 @@ public:
     bool interstitialShown() const { return interstitialShown_; }
     void closeInterstitial();
 
+    // --- load timers (the window: placements arrive a while after start) ------------------
+    // `name` finishes loading `seconds` from now, on the clock that advance() runs.
+    void loadAfter(const std::string& name, double seconds);
+    // Runs the load timers on by `seconds`. Each placement whose time has come becomes
+    // available and is reported received, in the order of their times; returns them so.
+    std::vector<std::string> advance(double seconds);
+
 private:
     AdsListener* listener_ = nullptr;
     std::map<std::string, bool> available_;
@@ -39,4 +48,5 @@ private:
     int bannerHeight_ = 0;
     bool bannerRequested_ = false;
     bool interstitialShown_ = false;
+    std::vector<std::pair<std::string, double>> loading_;  // name, seconds left
 };

@@ -1,0 +1,211 @@
+#include "engine/backends/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+std::runtime_error sdlFailure(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// Share of the display's usable area the window may take, leaving room for its frame.
+constexpr float kDisplayShare = 0.92f;
+}  // namespace
+
+Letterbox fitDesign(Size design, float width, float height) {
+    Letterbox box;
+    if (!(design.width > 0) || !(design.height > 0) || !(width > 0) || !(height > 0)) return box;
+    box.scale = std::min(width / design.width, height / design.height);
+    box.x = (width - design.width * box.scale) / 2;
+    box.y = (height - design.height * box.scale) / 2;
+    return box;
+}
+
+SdlWindow::Video::Video() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) throw sdlFailure("cannot start SDL's video");
+}
+
+SdlWindow::Video::~Video() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::WindowFree::operator()(SDL_Window* w) const {
+    SDL_DestroyWindow(w);
+}
+void SdlWindow::RendererFree::operator()(SDL_Renderer* r) const {
+    SDL_DestroyRenderer(r);
+}
+void SdlWindow::TextureFree::operator()(SDL_Texture* t) const {
+    SDL_DestroyTexture(t);
+}
+
+SdlWindow::SdlWindow(const std::string& title, Size design) : design_(design) {
+    SDL_Rect usable{0, 0, int(design.width), int(design.height)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) < 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+    }
+    float scale = std::min({1.0f, kDisplayShare * float(usable.h) / design.height,
+                            kDisplayShare * float(usable.w) / design.width});
+    // A height in steps of 8 keeps a 3:4 design at whole pixels both ways.
+    int height = std::max(8, int(design.height * scale) / 8 * 8);
+    int width = std::max(1, int(std::lround(height * design.width / design.height)));
+
+    // The first click on a window that is not focused still counts as a touch.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) throw sdlFailure("cannot open the window");
+    SDL_SetWindowMinimumSize(window_.get(), std::max(1, width / 4), std::max(1, height / 4));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) throw sdlFailure("cannot draw in the window");
+}
+
+SdlWindow::~SdlWindow() = default;
+
+void SdlWindow::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+void SdlWindow::present(const Canvas& frame) {
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.pixels.size() != size_t(frame.width) * size_t(frame.height))
+        return;
+    if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
+        if (!texture_) throw sdlFailure("cannot make the window's texture");
+        // Premultiplied pixels copied as they are read as if composited on black.
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
+        textureWidth_ = frame.width;
+        textureHeight_ = frame.height;
+    }
+    SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels.data(), frame.width * int(sizeof(uint32_t)));
+    draw();
+    SDL_RenderPresent(renderer_.get());
+}
+
+void SdlWindow::draw() {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    if (!texture_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    Letterbox box = fitDesign(design_, float(w), float(h));
+    SDL_Rect dst{int(std::lround(box.x)), int(std::lround(box.y)),
+                 int(std::lround(design_.width * box.scale)), int(std::lround(design_.height * box.scale))};
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+}
+
+Canvas SdlWindow::readPixels() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    Canvas out(w, h);
+    draw();
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(),
+                             w * int(sizeof(uint32_t))) < 0)
+        throw sdlFailure("cannot read the window's pixels");
+    return out;
+}
+
+std::vector<WindowEvent> SdlWindow::pollEvents() {
+    std::vector<WindowEvent> out;
+    auto pointer = [&](WindowEvent::Kind kind, int x, int y) {
+        WindowEvent e{kind, {}};
+        e.point = toDesign(x, y, &e.inside);
+        out.push_back(e);
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                out.push_back({WindowEvent::Kind::Close, {}});
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        out.push_back({WindowEvent::Kind::Close, {}});
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.push_back({WindowEvent::Kind::Minimized, {}});
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.push_back({WindowEvent::Kind::Restored, {}});
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        out.push_back({WindowEvent::Kind::Redraw, {}});
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                out.push_back({WindowEvent::Kind::Redraw, {}});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    pointer(WindowEvent::Kind::PointerDown, ev.button.x, ev.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    pointer(WindowEvent::Kind::PointerUp, ev.button.x, ev.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.state & SDL_BUTTON_LMASK)
+                    pointer(WindowEvent::Kind::PointerMove, ev.motion.x, ev.motion.y);
+                break;
+            case SDL_KEYUP:
+                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
+                    ev.key.keysym.sym == SDLK_AC_BACK)
+                    out.push_back({WindowEvent::Kind::Back, {}});
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+Vec2 SdlWindow::toDesign(int x, int y, bool* inside) const {
+    Size s = size();
+    Letterbox box = fitDesign(design_, s.width, s.height);
+    float dx = (float(x) - box.x) / box.scale;
+    float dy = (float(y) - box.y) / box.scale;
+    if (inside) *inside = dx >= 0 && dx <= design_.width && dy >= 0 && dy <= design_.height;
+    dx = std::clamp(dx, 0.0f, design_.width);
+    dy = std::clamp(dy, 0.0f, design_.height);
+    return {dx, design_.height - dy};
+}
+
+Size SdlWindow::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return {float(w), float(h)};
+}
+
+unsigned SdlWindow::id() const {
+    return SDL_GetWindowID(window_.get());
+}
+
+FramePacer::FramePacer(double interval) : interval_(interval) {}
+
+void FramePacer::wait() {
+    const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    if (next_ == 0) next_ = now;
+    next_ += interval_;
+    if (next_ > now) {
+        SDL_Delay(Uint32((next_ - now) * 1000.0));
+    } else if (now - next_ > 0.25) {
+        next_ = now;  // a stall (window dragged, machine busy): go on from here
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// The game's window through SDL2: shows composed frames (premultiplied ARGB32 canvases of the
+// design size) scaled to fit the window with the aspect ratio kept, on black bars, and turns
+// SDL's events into the game's terms: the left mouse button as the finger (in design points,
+// origin bottom-left, y up), Escape/Backspace as the back key, minimise/restore, close.
+// The window owns its SDL window, renderer and texture and holds SDL's video subsystem while
+// it lives. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/canvas.h"
+#include "engine/core/types.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// Where a design of `design` size lies when fitted, aspect ratio kept, into an area of
+// `width` x `height` pixels: offset of its top-left corner and the pixels per design point.
+struct Letterbox {
+    float x = 0, y = 0;
+    float scale = 1;
+};
+Letterbox fitDesign(Size design, float width, float height);
+
+struct WindowEvent {
+    enum class Kind {
+        PointerDown,  // left button pressed
+        PointerMove,  // mouse moved with the left button held
+        PointerUp,    // left button released
+        Back,         // Escape, Backspace or the system's back key released
+        Minimized,
+        Restored,
+        Redraw,  // exposed, resized: the window needs its frame again
+        Close,   // the window was closed or the program asked to quit
+    };
+    Kind kind;
+    Vec2 point;           // pointer events: design point, clamped to the design area
+    bool inside = false;  // pointer events: the pointer was on the design area, not a bar
+};
+
+class SdlWindow {
+public:
+    // Opens a resizable window titled `title` whose height fits the display's usable area
+    // (at most the design's own size). Throws std::runtime_error with SDL's reason.
+    SdlWindow(const std::string& title, Size design);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void setTitle(const std::string& title);
+    // Shows `frame` (design size, premultiplied ARGB32, row 0 at the top) composited on black.
+    void present(const Canvas& frame);
+    // The window's pixels as last presented (drawn again from the last frame), top row first.
+    Canvas readPixels();
+
+    // Everything that happened since the last call, in order.
+    std::vector<WindowEvent> pollEvents();
+
+    // Window coordinates (pixels, origin top-left) to a design point; `inside` tells whether
+    // the pixel lies on the design area. Points off it are clamped onto its edge.
+    Vec2 toDesign(int x, int y, bool* inside = nullptr) const;
+    // Size in window coordinates (what mouse events use).
+    Size size() const;
+    unsigned id() const;
+
+private:
+    struct WindowFree {
+        void operator()(SDL_Window* w) const;
+    };
+    struct RendererFree {
+        void operator()(SDL_Renderer* r) const;
+    };
+    struct TextureFree {
+        void operator()(SDL_Texture* t) const;
+    };
+    // SDL's video subsystem, started first and stopped last.
+    struct Video {
+        Video();
+        ~Video();
+        Video(const Video&) = delete;
+        Video& operator=(const Video&) = delete;
+    };
+    void draw();
+
+    Size design_;
+    Video video_;
+    std::unique_ptr<SDL_Window, WindowFree> window_;
+    std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
+    std::unique_ptr<SDL_Texture, TextureFree> texture_;
+    int textureWidth_ = 0, textureHeight_ = 0;
+};
+
+// Holds a steady frame rate: wait() returns one interval after the previous frame began,
+// sleeping for the rest; after a long stall it starts counting afresh instead of rushing.
+class FramePacer {
+public:
+    explicit FramePacer(double interval = 1.0 / 60.0);
+    void wait();
+
+private:
+    double interval_;
+    double next_ = 0;
+};
+
+}  // namespace engine
