@@ -4,7 +4,8 @@
 const std::array<dressupview::Category, dressupview::kCategories> dressupview::categories = {{
     {"Dress", "dressup_panel_dress_%d.png", "dressup_use_Dress_%d.png", "dressup_Default_dress.png", false,
      &dressupview::dress_sprite},
-    {"Shoes", "dressup_panel_shoes_%d.png", "dressup_use_shoes_%d.png", nullptr, false, &dressupview::shoes_sprite},
+    {"Shoes", "dressup_panel_shoes_%d.png", "dressup_use_shoes_%d.png", nullptr, false,
+     &dressupview::shoes_sprite},
     {"Hair", "dressup_panel_hair_%d.png", "dressup_use_Hair_%d.png", "dressup_Default_hair.png", true,
      &dressupview::hair_sprite},
     {"Necklash", "dressup_panel_necklash_%d.png", "dressup_use_necklash_%d.png", nullptr, true,

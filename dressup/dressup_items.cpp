@@ -61,9 +61,10 @@ void dressupview::show_panel() {
         category_buttons[c - 1]->stopAllActions();
     }
     float rest = designScale();
-    chosen->runAction(engine::Repeat::create(
-        engine::Sequence::create(engine::ScaleTo::create(0.3, 1.1f * rest), engine::ScaleTo::create(0.3, rest)),
-        4294967295u));
+    chosen->runAction(
+        engine::Repeat::create(engine::Sequence::create(engine::ScaleTo::create(0.3, 1.1f * rest),
+                                                        engine::ScaleTo::create(0.3, rest)),
+                               4294967295u));
     thumb_strips[last_tag - 1]->setVisible(true);
     dropThumbnails(last_tag);
 }
@@ -94,4 +95,6 @@ void dressupview::Appriciation() {
     if (value <= 6) playPraiseVoice(value + 1);
 }
 
-void dressupview::tap_sound() { Tap_Sound(); }
+void dressupview::tap_sound() {
+    Tap_Sound();
+}

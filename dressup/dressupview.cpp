@@ -82,8 +82,10 @@ bool dressupview::init() {
     addTouchListener([](engine::Touch*) {});
 
     Touch_Disable();
-    scheduleOnce("touch_on", [this](float dt) { touch_on(dt); }, 1.0f);
-    scheduleOnce("KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
+    scheduleOnce(
+        "touch_on", [this](float dt) { touch_on(dt); }, 1.0f);
+    scheduleOnce(
+        "KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
 
     BridgeClass::scaleAfterAd();
     followBanner();
@@ -93,21 +95,26 @@ bool dressupview::init() {
 void dressupview::buildCharacter() {
     static const CharacterPart parts[] = {
         {&dressupview::character_sprite, "dressup_character_1.png", 385, 519, 2, true, 0, nullptr, nullptr},
-        {&dressupview::eyeback_sprite, "dressup_character_eyeback.png", 388.99f, 877.4f, 0, true, 0, nullptr, nullptr},
+        {&dressupview::eyeback_sprite, "dressup_character_eyeback.png", 388.99f, 877.4f, 0, true, 0, nullptr,
+         nullptr},
         {&dressupview::eyeball_sprite, "dressup_eyeball.png", 388.99f, 876.4f, 0, true, 0, "EyeBall",
          "dressup_use_eyeball_%d.png"},
         {&dressupview::eyebrow_sprite, "dressup_character_eyebrow.png", 389.99f, 888.38f, 3, true, 0, nullptr,
          nullptr},
         {&dressupview::hair_sprite, "dressup_Default_hair.png", 387, 849.44f, 7, true, 3, nullptr, nullptr},
-        {&dressupview::lip_sprite, "dressup_lip.png", 387.99f, 836.47f, 2, true, 0, "Lips", "dressup_use_lips_%d.png"},
+        {&dressupview::lip_sprite, "dressup_lip.png", 387.99f, 836.47f, 2, true, 0, "Lips",
+         "dressup_use_lips_%d.png"},
         {&dressupview::dress_sprite, "dressup_Default_dress.png", 393, 434, 3, true, 1, nullptr, nullptr},
-        {&dressupview::necklace_sprite, "dressup_use_necklash_1.png", 391.99f, 758.59f, 4, false, 4, nullptr, nullptr},
-        {&dressupview::earring_sprite, "dressup_use_earring_1.png", 388.99f, 845.45f, 7, false, 5, nullptr, nullptr},
-        {&dressupview::shoes_sprite, "dressup_use_shoes_1.png", 429.92f, 127.63f, 2, false, 2, nullptr, nullptr},
+        {&dressupview::necklace_sprite, "dressup_use_necklash_1.png", 391.99f, 758.59f, 4, false, 4, nullptr,
+         nullptr},
+        {&dressupview::earring_sprite, "dressup_use_earring_1.png", 388.99f, 845.45f, 7, false, 5, nullptr,
+         nullptr},
+        {&dressupview::shoes_sprite, "dressup_use_shoes_1.png", 429.92f, 127.63f, 2, false, 2, nullptr,
+         nullptr},
         {&dressupview::blush_sprite, "dressup_use_blush_1.png", 386, 845.45f, 5, true, 0, "Blush",
          "dressup_use_blush_%d.png"},
-        {&dressupview::eyeshadow_sprite, "dressup_use_eyeshadow_1.png", 387.99f, 880.39f, 3, false, 0, "EyeShadow",
-         "dressup_use_eyeshadow_%d.png"},
+        {&dressupview::eyeshadow_sprite, "dressup_use_eyeshadow_1.png", 387.99f, 880.39f, 3, false, 0,
+         "EyeShadow", "dressup_use_eyeshadow_%d.png"},
         {&dressupview::eyelash_sprite, "dressup_use_eyelash.png", 387.99f, 878.4f, 4, true, 0, "EyeLash",
          "dressup_use_eyelash_%d.png"},
     };
@@ -146,9 +153,12 @@ void dressupview::buildCategories() {
             applied_images[c - 1][k - 1] = engine::format(categories[c - 1].worn_format, k);
         }
 
-    auto callback = [this](engine::Button* sender, engine::Button::TouchPhase phase) { onButtonClick(sender, phase); };
+    auto callback = [this](engine::Button* sender, engine::Button::TouchPhase phase) {
+        onButtonClick(sender, phase);
+    };
     for (int c = 1; c <= kCategories; ++c) {
-        engine::Button* button = addChild(engine::Button::create(engine::format("panelimage_%d.png", c), "", ""), 3);
+        engine::Button* button =
+            addChild(engine::Button::create(engine::format("panelimage_%d.png", c), "", ""), 3);
         button->setScaleY(designY(1));
         button->setScaleX(designX(1));
         button->setEnabled(true);
@@ -167,7 +177,8 @@ void dressupview::buildCategories() {
         thumb_strips[c - 1] = strip;
 
         for (int k = 1; k <= kItems; ++k) {
-            engine::Button* thumb = strip->addChild(engine::Button::create(thumb_images[c - 1][k - 1], "", ""), 3);
+            engine::Button* thumb =
+                strip->addChild(engine::Button::create(thumb_images[c - 1][k - 1], "", ""), 3);
             thumb->setEnabled(true);
             thumb->setTag(10 * c + k);
             thumb->setScale(designScale());
@@ -179,7 +190,8 @@ void dressupview::buildCategories() {
         strip->setInnerContainerSize({first.width, kItems * first.height});
     }
 
-    static constexpr engine::Vec2 buttonSpots[kCategories] = {{80, 760}, {80, 606}, {80, 454}, {80, 305}, {80, 160}};
+    static constexpr engine::Vec2 buttonSpots[kCategories] = {
+        {80, 760}, {80, 606}, {80, 454}, {80, 305}, {80, 160}};
     for (int c = 1; c <= kCategories; ++c)
         category_buttons[c - 1]->setPosition(designX(buttonSpots[c - 1].x), designY(buttonSpots[c - 1].y));
 
@@ -214,4 +226,6 @@ void dressupview::Tool_Show() {
     thumb_strips[dress_category - 1]->setVisible(true);
 }
 
-void dressupview::touch_on(float) { Touch_Enable(); }
+void dressupview::touch_on(float) {
+    Touch_Enable();
+}

@@ -32,7 +32,9 @@ std::string worn(const Category& cat, int k) {
     return name;
 }
 
-json wornSprite(const std::vector<json>& tree, const Category& cat) { return findNode(tree, "Sprite", "name", cat.key); }
+json wornSprite(const std::vector<json>& tree, const Category& cat) {
+    return findNode(tree, "Sprite", "name", cat.key);
+}
 
 bool isPraise(const std::string& file) {
     for (const char* voice : {"perfect.mp3", "Vary_Good.mp3", "Well_Done.mp3", "amzing.mp3", "Excellent.mp3",
@@ -52,7 +54,9 @@ void expectPutOnSounds(const std::vector<std::string>& files, const std::string&
     }
 }
 
-std::string label(const char* what, int c) { return what + std::to_string(c); }
+std::string label(const char* what, int c) {
+    return what + std::to_string(c);
+}
 
 }  // namespace
 
@@ -97,8 +101,8 @@ TEST(DressupItems, EveryCategoryPutsItsItemOnAndTakesItOffAgainInBothMaps) {
 
 TEST(DressupItems, AnotherItemOfTheSameCategoryReplacesTheWornOneWithoutTakingItOff) {
     const Category& necklace = kCategories[3];
-    std::string script = launchToDressup() + openCategory(4) + tapThumb(4, 1) + "echo second\n" + tapThumb(4, 3) +
-                         snapshot("replaced") + tapThumb(4, 1) + snapshot("first-again");
+    std::string script = launchToDressup() + openCategory(4) + tapThumb(4, 1) + "echo second\n" +
+                         tapThumb(4, 3) + snapshot("replaced") + tapThumb(4, 1) + snapshot("first-again");
     SalonRun r = runSalon(script);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -115,9 +119,9 @@ TEST(DressupItems, AnotherItemOfTheSameCategoryReplacesTheWornOneWithoutTakingIt
 
 TEST(DressupItems, ACategoryButtonOpensItsStripAndThePulsingOneOnlyPlaysTheTap) {
     std::string script = launchToDressup() + "echo one\n" + tap(layout().category_buttons[0]) + "wait 0.1\n" +
-                         dump("one-again") + "wait 1.0\n" + openCategory(3) + dump("three") + "echo repeat\n" +
-                         tap(layout().category_buttons[2]) + "wait 0.1\n" + dump("three-again") +
-                         tapThumb(3, 1) + "state\n";
+                         dump("one-again") + "wait 1.0\n" + openCategory(3) + dump("three") +
+                         "echo repeat\n" + tap(layout().category_buttons[2]) + "wait 0.1\n" +
+                         dump("three-again") + tapThumb(3, 1) + "state\n";
     SalonRun r = runSalon(script);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -145,8 +149,9 @@ TEST(DressupItems, TheThumbnailTaggedTwentyPutsOnDressTen) {
     // Dress 10 is the last of its strip: drag the strip to its bottom end first, slowly and
     // with a pause before the release so that it does not fling.
     Point top = layout().thumbs[0][0];
-    std::string drag = launchToDressup() + "down " + std::to_string(top.x) + " 200\nmoveto " + std::to_string(top.x) +
-                       " 1000 1.0\nwait 0.3\nup " + std::to_string(top.x) + " 1000\nwait 1.0\n";
+    std::string drag = launchToDressup() + "down " + std::to_string(top.x) + " 200\nmoveto " +
+                       std::to_string(top.x) + " 1000 1.0\nwait 0.3\nup " + std::to_string(top.x) +
+                       " 1000\nwait 1.0\n";
     SalonRun probe = runSalon(drag + dump("bottom"));
     json ten = findNode(treeAt(probe, "bottom"), "Button", "tag", 20);
     ASSERT_FALSE(ten.is_null());
@@ -162,8 +167,9 @@ TEST(DressupItems, TheFinalBurstPlaysOnceWhenTheFifthCategoryGetsItsFirstItem) {
     // Four categories, one of them taken off again, then the fifth; then more changes.
     std::string script = launchToDressup();
     for (int c = 1; c <= 4; ++c) script += openCategory(c) + tapThumb(c, 1);
-    script += tapThumb(4, 1) + "wait 0.1\necho fifth\n" + openCategory(5) + tapThumb(5, 1) + "wait 0.1\necho after\n" +
-              tapThumb(5, 2) + tapThumb(5, 2) + openCategory(1) + tapThumb(1, 3) + "echo end\n";
+    script += tapThumb(4, 1) + "wait 0.1\necho fifth\n" + openCategory(5) + tapThumb(5, 1) +
+              "wait 0.1\necho after\n" + tapThumb(5, 2) + tapThumb(5, 2) + openCategory(1) + tapThumb(1, 3) +
+              "echo end\n";
     SalonRun r = runSalon(script);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -189,8 +195,9 @@ TEST(DressupItems, TheFinalBurstPlaysOnceWhenTheFifthCategoryGetsItsFirstItem) {
 
     // The item burst restarts for every item put on: 4 + 1 + 1 + 1 here.
     auto bursts = r.of("particle", "file", "MV_ToolCompleteParticle.plist");
-    long inScene = std::count_if(bursts.begin(), bursts.end(),
-                                 [&](const json& e) { return e["op"] == "reset" && e["t"].get<double>() > created; });
+    long inScene = std::count_if(bursts.begin(), bursts.end(), [&](const json& e) {
+        return e["op"] == "reset" && e["t"].get<double>() > created;
+    });
     EXPECT_EQ(inScene, 7);
 }
 

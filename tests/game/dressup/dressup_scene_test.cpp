@@ -84,7 +84,8 @@ TEST(DressupScene, AFreshStartWearsTheDefaultLookAndDropsTheDressesInOverOneSeco
     }
 
     json state = stateAt(r, "dropping");
-    for (const char* key : {"Dress", "Shoes", "Hair", "Necklash", "Earring"}) EXPECT_EQ(state["dreesup_values"][key], 0);
+    for (const char* key : {"Dress", "Shoes", "Hair", "Necklash", "Earring"})
+        EXPECT_EQ(state["dreesup_values"][key], 0);
     EXPECT_EQ(state["how_open"], 0);
     EXPECT_EQ(state["isDressUpArebik"], true);
     EXPECT_EQ(state["isSpa"], false);
@@ -93,8 +94,9 @@ TEST(DressupScene, AFreshStartWearsTheDefaultLookAndDropsTheDressesInOverOneSeco
     std::vector<std::string> lines;
     for (auto& line : r.logLines())
         if (line.rfind("left_item[", 0) == 0) lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"left_item[1] tag 1", "left_item[2] tag 2", "left_item[3] tag 3",
-                                               "left_item[4] tag 4", "left_item[5] tag 5"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"left_item[1] tag 1", "left_item[2] tag 2", "left_item[3] tag 3",
+                                        "left_item[4] tag 4", "left_item[5] tag 5"}));
 }
 
 TEST(DressupScene, TapsDuringTheFirstSecondAreLost) {
@@ -134,7 +136,8 @@ TEST(DressupScene, TheSettingsPanelOpensInARowAndSharesTheCharacterWithoutTheToo
 
     // Menu, speaker and share stand to the right of the settings button along y 958.
     auto open = treeAt(r, "open");
-    const std::pair<const char*, double> row[] = {{"Menu.png", 161}, {"Speaker_On.png", 261}, {"share.png", 361}};
+    const std::pair<const char*, double> row[] = {
+        {"Menu.png", 161}, {"Speaker_On.png", 261}, {"share.png", 361}};
     for (auto [image, x] : row) {
         json item = findNode(open, "MenuItemImage", "image", image);
         ASSERT_FALSE(item.is_null()) << image;
@@ -164,7 +167,8 @@ TEST(DressupScene, TheSettingsPanelOpensInARowAndSharesTheCharacterWithoutTheToo
     ASSERT_EQ(picture->height, screen->height);
     auto pixel = [](const engine::Canvas& c, Point p) { return c.at(int(p.x), c.height - 1 - int(p.y)); };
     for (int c = 1; c <= 5; ++c)
-        EXPECT_EQ(pixel(*picture, layout().category_buttons[c - 1]), pixel(*screen, layout().category_buttons[c - 1]))
+        EXPECT_EQ(pixel(*picture, layout().category_buttons[c - 1]),
+                  pixel(*screen, layout().category_buttons[c - 1]))
             << "category button " << c << " is in the picture";
     EXPECT_NE(pixel(*picture, layout().thumbs[2][0]), pixel(*screen, layout().thumbs[2][0])) << "no strip";
     EXPECT_NE(pixel(*picture, {61, 958}), pixel(*screen, {61, 958})) << "no settings button";
@@ -175,7 +179,8 @@ TEST(DressupScene, TheSettingsPanelOpensInARowAndSharesTheCharacterWithoutTheToo
 
 TEST(DressupScene, TheSceneTakesOverTheBannerListenerAndSqueezesAboveTheBanner) {
     std::string script = launchToDressup() +
-                         "ad-available home yes\nad-banner-height 100\nad-received home\nwait 0.1\n" + dump("banner");
+                         "ad-available home yes\nad-banner-height 100\nad-received home\nwait 0.1\n" +
+                         dump("banner");
     SalonRun r = runSalon(script);
     ASSERT_EQ(r.status, 0) << r.stderrText;
     double created = sceneTime(r, "dressupview");

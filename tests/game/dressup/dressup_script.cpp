@@ -22,9 +22,13 @@ std::string launchToDressup(double settle) {
     return s.str();
 }
 
-std::string dump(const std::string& label) { return "echo " + label + "\ntree\n"; }
+std::string dump(const std::string& label) {
+    return "echo " + label + "\ntree\n";
+}
 
-std::string snapshot(const std::string& label) { return dump(label) + "state\n"; }
+std::string snapshot(const std::string& label) {
+    return dump(label) + "state\n";
+}
 
 std::string tap(Point p) {
     std::ostringstream s;
@@ -65,7 +69,8 @@ double markTime(const SalonRun& run, const std::string& label) {
     return marks.empty() ? -1 : marks.front()["t"].get<double>();
 }
 
-json findNode(const std::vector<json>& tree, const std::string& cls, const std::string& field, const json& value) {
+json findNode(const std::vector<json>& tree, const std::string& cls, const std::string& field,
+              const json& value) {
     for (const json& n : tree)
         if (n["class"] == cls && n.contains(field) && n[field] == value) return n;
     return json();
@@ -99,11 +104,13 @@ std::vector<std::string> effectsBetween(const SalonRun& run, const std::string& 
     return files;
 }
 
-std::string openCategory(int c) { return tap(layout().category_buttons[c - 1]) + "wait 1.1\n"; }
+std::string openCategory(int c) {
+    return tap(layout().category_buttons[c - 1]) + "wait 1.1\n";
+}
 
 std::string tapThumb(int c, int k) {
-    EXPECT_TRUE(layout().reachable[c - 1][k - 1]) << "thumbnail " << k << " of category " << c
-                                                  << " lies outside its strip at the top end";
+    EXPECT_TRUE(layout().reachable[c - 1][k - 1])
+        << "thumbnail " << k << " of category " << c << " lies outside its strip at the top end";
     return tap(layout().thumbs[c - 1][k - 1]);
 }
 
@@ -113,7 +120,8 @@ Layout probeLayout() {
     Layout out{};
     out.category_buttons = {{{80, 760}, {80, 606}, {80, 454}, {80, 305}, {80, 160}}};
     std::string script = launchToDressup();
-    for (int c = 1; c <= 5; ++c) script += tap(out.category_buttons[c - 1]) + "wait 1.1\n" + dump("strip" + std::to_string(c));
+    for (int c = 1; c <= 5; ++c)
+        script += tap(out.category_buttons[c - 1]) + "wait 1.1\n" + dump("strip" + std::to_string(c));
     SalonRun probe = runSalon(script);
     for (int c = 1; c <= 5; ++c) {
         auto tree = treeAt(probe, "strip" + std::to_string(c));

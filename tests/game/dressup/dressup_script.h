@@ -4,10 +4,9 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/salon_run.h"
 
@@ -38,7 +37,8 @@ json stateAt(const SalonRun& run, const std::string& label);
 // The time of the mark `label` (fails the test when there is none).
 double markTime(const SalonRun& run, const std::string& label);
 // The first node of `tree` of class `cls` whose `field` equals `value`; null json when none.
-json findNode(const std::vector<json>& tree, const std::string& cls, const std::string& field, const json& value);
+json findNode(const std::vector<json>& tree, const std::string& cls, const std::string& field,
+              const json& value);
 // A sprite of the character layer by its image (the worn sprites also by name).
 json spriteShowing(const std::vector<json>& tree, const std::string& image);
 Point centre(const json& node);
@@ -51,8 +51,8 @@ std::vector<std::string> effectsBetween(const SalonRun& run, const std::string& 
 // of its scrolling.
 struct Layout {
     std::array<Point, 5> category_buttons;
-    std::array<std::array<Point, 10>, 5> thumbs;     // [category - 1][item - 1]
-    std::array<std::array<bool, 10>, 5> reachable;   // inside the strip's window
+    std::array<std::array<Point, 10>, 5> thumbs;    // [category - 1][item - 1]
+    std::array<std::array<bool, 10>, 5> reachable;  // inside the strip's window
 };
 const Layout& layout();
 

@@ -20,7 +20,9 @@ const char* kLaunchToMakeup =
 
 // Leaving an activity through its settings panel's menu button (at `menu`) to the loading
 // screen and on to the carousel, which then takes input.
-std::string leaveThroughMenu(Point menu) { return "tap 61 958\nwait 1.9\n" + tap(menu) + "wait 6.5\n"; }
+std::string leaveThroughMenu(Point menu) {
+    return "tap 61 958\nwait 1.9\n" + tap(menu) + "wait 6.5\n";
+}
 // The centre card of the carousel opens its activity, which is then 1.2 s old.
 const char* kOpenCentreCard = "tap 384 512\nwait 1.8\n";
 
@@ -83,9 +85,10 @@ TEST(DressupSharedLook, TheMakeupLookIsWornInDressupAndDressupChoicesComeBackToM
     ASSERT_TRUE(earring);
 
     // To dress-up (card 3), put on hair 2 there, and back to makeup (card 2).
-    script += tap(earring->at) + snapshot("made-up") + leaveThroughMenu({61, 858}) + "tap 717 512\nwait 1.2\n" +
-              kOpenCentreCard + snapshot("dressup") + openCategory(3) + tapThumb(3, 2) +
-              leaveThroughMenu({161, 958}) + "tap 55 512\nwait 1.2\n" + kOpenCentreCard + snapshot("makeup");
+    script += tap(earring->at) + snapshot("made-up") + leaveThroughMenu({61, 858}) +
+              "tap 717 512\nwait 1.2\n" + kOpenCentreCard + snapshot("dressup") + openCategory(3) +
+              tapThumb(3, 2) + leaveThroughMenu({161, 958}) + "tap 55 512\nwait 1.2\n" + kOpenCentreCard +
+              snapshot("makeup");
     SalonRun r = runSalon(script);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -126,8 +129,8 @@ TEST(DressupSharedLook, TheMakeupLookIsWornInDressupAndDressupChoicesComeBackToM
 TEST(DressupSharedLook, ASecondVisitWearsTheOutfitButTheFirstTapOnAWornItemPutsItOnAgain) {
     std::string script = launchToDressup();
     for (int c = 1; c <= 5; ++c) script += openCategory(c) + tapThumb(c, 3);
-    script += "wait 0.1\n" + leaveThroughMenu({161, 958}) + kOpenCentreCard + snapshot("again") + openCategory(4) +
-              "echo tap\n" + tapThumb(4, 3) + snapshot("tapped");
+    script += "wait 0.1\n" + leaveThroughMenu({161, 958}) + kOpenCentreCard + snapshot("again") +
+              openCategory(4) + "echo tap\n" + tapThumb(4, 3) + snapshot("tapped");
     for (int c : {1, 2, 3, 5}) script += openCategory(c) + tapThumb(c, 3);
     SalonRun r = runSalon(script);
     ASSERT_EQ(r.status, 0) << r.stderrText;
