@@ -166,7 +166,23 @@ void heartPath(cairo_t* cr, Point c, double size) {
     cairo_close_path(cr);
 }
 
-void smoothPath(cairo_t* cr, const std::vector<Point>& p, bool closed) {
+namespace {
+
+// Closed outlines all run counter-clockwise, so that several of them filled or clipped as one
+// path (non-zero winding) make their union instead of cancelling where they overlap.
+std::vector<Point> counterClockwise(const std::vector<Point>& points) {
+    double area = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point a = points[i], b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area >= 0 ? points : std::vector<Point>(points.rbegin(), points.rend());
+}
+
+}  // namespace
+
+void smoothPath(cairo_t* cr, const std::vector<Point>& points, bool closed) {
+    const std::vector<Point> p = closed ? counterClockwise(points) : points;
     const size_t n = p.size();
     if (n < 2) return;
     auto at = [&](long i) {
@@ -187,7 +203,7 @@ void smoothPath(cairo_t* cr, const std::vector<Point>& p, bool closed) {
 
 void polygonPath(cairo_t* cr, const std::vector<Point>& points) {
     cairo_new_sub_path(cr);
-    for (const Point& p : points) cairo_line_to(cr, p.x, p.y);
+    for (const Point& p : counterClockwise(points)) cairo_line_to(cr, p.x, p.y);
     cairo_close_path(cr);
 }
 

@@ -76,7 +76,8 @@ void roundRectPath(cairo_t* cr, Point c, double w, double h, double r);
 void starPath(cairo_t* cr, Point c, double outer, double inner, int points, double turnDegrees = 90);
 // Heart whose bounding box is about size x size around c.
 void heartPath(cairo_t* cr, Point c, double size);
-// Smooth curve through the points (Catmull-Rom turned into Bezier segments).
+// Smooth curve through the points (Catmull-Rom turned into Bezier segments). Closed curves and
+// polygons are always traced counter-clockwise, like arcs, so overlapping ones add up.
 void smoothPath(cairo_t* cr, const std::vector<Point>& points, bool closed);
 void polygonPath(cairo_t* cr, const std::vector<Point>& points);
 // A flower of `petals` round petals around c.

@@ -41,6 +41,25 @@ std::vector<Layer> withBackground(const std::string& background, std::vector<Lay
     return layers;
 }
 
+// The named pictures side by side in rows, each at its own size, on a neutral ground.
+std::vector<Layer> gallery(const std::filesystem::path& pack, const std::vector<std::string>& files) {
+    std::vector<Layer> layers;
+    double x = 8, top = kH - 8, rowHeight = 0;
+    for (const std::string& file : files) {
+        Surface s = load(pack, file);
+        const double w = cairo_image_surface_get_width(s.get()), h = cairo_image_surface_get_height(s.get());
+        if (x + w > kW - 8) {
+            x = 8;
+            top -= rowHeight + 8;
+            rowHeight = 0;
+        }
+        layers.push_back({file, {x + w / 2, top - h / 2}});
+        x += w + 8;
+        rowHeight = std::max(rowHeight, h);
+    }
+    return layers;
+}
+
 }  // namespace
 
 void writeContactSheet(const std::filesystem::path& pack, const std::filesystem::path& out, double scale, int only) {
@@ -81,6 +100,28 @@ void writeContactSheet(const std::filesystem::path& pack, const std::filesystem:
         titleBlink,
         {{"level_screen_bg.png", {384, 512}}, {"light.png", {384, 512}}, {"level_1.png", {384, 512}},
          {"btn_previous.png", {55, 512}}, {"btn_next.png", {717, 512}}, {"Home.png", {72, 954}}},
+        gallery(pack, {"Panal_Soap_Fill.png", "Panal_Soap_Empty.png", "Panal_Soap.png", "Panal_towel.png",
+                       "Use_towel.png", "Panal_shower.png", "Use_shower.png", "Panal_Pink_mask.png",
+                       "Panal_Pink_Stick.png", "Panal_Blue_Cream.png", "Panal_Blue_Stick.png"}),
+        gallery(pack, {"panel_dark_plate.png", "Panal_EyeMask_L.png", "Panal_PimpleRemover.png",
+                       "Use_Pimple_Remover.png", "Panal_steamer.png", "Use_steamer.png", "Panal_Eyebro_Cliper.png",
+                       "Use_EyeClipper2_1.png", "Use_EyeClipper2_2.png", "Panal_BlackCircle_Remover.png",
+                       "Panal_Powder.png", "use_sprey.png", "Panal_plate.png", "Panal_Kukamber_L.png",
+                       "Water_Drop.png", "Character_pimpal.png", "HInt_arrow.png", "CloseNormal.png"}),
+        gallery(pack, {"level_2.png", "level_3.png", "Makeup_tool_1.png", "Makeup_tool_2.png", "Makeup_tool_3.png",
+                       "Makeup_tool_4.png", "Makeup_tool_5.png", "Makeup_tool_6.png", "Makeup_tool_7.png",
+                       "Makeup_tool_8.png", "setting.png", "share.png", "Menu.png", "Speaker_OFF.png",
+                       "Progress_back.png", "Progress_bar.png"}),
+        gallery(pack, {"Makeup_Thumb_1_1.png", "Makeup_Thumb_1_2.png", "Makeup_Thumb_2_1.png", "Makeup_Thumb_2_2.png",
+                       "Makeup_Thumb_3_2.png", "Makeup_Thumb_3_3.png", "Makeup_Thumb_4_1.png", "Makeup_Thumb_4_9.png",
+                       "Makeup_Thumb_5_1.png", "Makeup_Thumb_5_10.png", "Makeup_Thumb_6_1.png", "Makeup_Thumb_6_7.png",
+                       "Makeup_Thumb_7_2.png", "Makeup_Thumb_7_8.png", "Makeup_Thumb_8_5.png", "Makeup_Thumb_8_7.png",
+                       "dressup_panel_dress_3.png", "dressup_panel_dress_10.png", "dressup_panel_shoes_3.png",
+                       "dressup_panel_shoes_5.png", "dressup_panel_hair_1.png", "dressup_panel_hair_2.png",
+                       "dressup_panel_necklash_2.png", "dressup_panel_earring_9.png", "panelimage_1.png",
+                       "panelimage_2.png", "panelimage_3.png", "panelimage_4.png", "panelimage_5.png",
+                       "particle_star.png", "particle_heart.png", "particle_drop.png", "particle_circle.png",
+                       "particle_smoke.png", "particle_glow.png"}),
     };
     if (only < 0 || only > int(scenes.size())) {
         throw std::runtime_error("scene " + std::to_string(only) + " out of range 1.." + std::to_string(scenes.size()));
@@ -97,6 +138,8 @@ void writeContactSheet(const std::filesystem::path& pack, const std::filesystem:
         cairo_scale(cr.get(), scale, scale);
         cairo_rectangle(cr.get(), 0, 0, kW, kH);
         cairo_clip(cr.get());
+        cairo_set_source_rgb(cr.get(), 0.78, 0.86, 0.8);
+        cairo_paint(cr.get());
         for (const Layer& layer : scenes[i]) place(cr.get(), pack, layer);
         cairo_restore(cr.get());
     }

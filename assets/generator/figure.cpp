@@ -157,6 +157,9 @@ void drawHeadBase(cairo_t* cr, const Head& h, bool mouth) {
         circlePath(cr, {n.x + side * 7 * s, n.y - 3 * s}, 2.6 * s);
         fillWith(cr, kSkinLine.withAlpha(0.8));
     }
+    cairo_move_to(cr, n.x + 2 * s, n.y + 30 * s);
+    cairo_curve_to(cr, n.x + 6 * s, n.y + 16 * s, n.x + 14 * s, n.y + 6 * s, n.x + 8 * s, n.y - 2 * s);
+    strokeWith(cr, kSkinLine.withAlpha(0.75), 2.4 * s);
     circlePath(cr, {n.x - 3 * s, n.y + 6 * s}, 3 * s);
     fillWith(cr, hex(0xffffff, 0.6));
     if (mouth) drawLips(cr, h, 0);
@@ -520,8 +523,8 @@ std::vector<Point> edgePoints(Edge edge) {
             return {{-200, 40}, {-168, 72}, {-130, 110}, {-90, 118}, {-45, 110}, {0, 122},
                     {45, 110}, {90, 118}, {130, 110}, {168, 72}, {200, 40}};
         case Edge::Parted:
-            return {{-200, 40}, {-168, 72}, {-120, 136}, {-60, 160}, {-10, 168}, {0, 152},
-                    {10, 168}, {60, 160}, {120, 136}, {168, 72}, {200, 40}};
+            return {{-200, 40}, {-168, 72}, {-120, 136}, {-60, 160}, {-10, 166}, {0, 160},
+                    {10, 166}, {60, 160}, {120, 136}, {168, 72}, {200, 40}};
         case Edge::Swept:
             return {{-200, 60}, {-168, 140}, {-110, 152}, {-40, 140}, {30, 122}, {100, 98}, {150, 70}, {200, 20}};
         case Edge::Curly:
@@ -578,7 +581,8 @@ void addCurls(HairStyle& st, const Head& h, double bottom) {
 
 HairStyle hairStyle(const Head& h, int item) {
     HairStyle st;
-    st.shapes.push_back(ellipseShape(h, 0, 45, 188, 215));
+    // The crown, hugging the head above the ears.
+    st.shapes.push_back(ellipseShape(h, 0, 60, 182, 205));
     switch (item) {
         case 1: addCurtains(st, h, -360, 206, 0); st.edge = Edge::Blunt; break;
         case 2:
@@ -595,7 +599,7 @@ HairStyle hairStyle(const Head& h, int item) {
             st.edge = Edge::Parted;
             break;
         case 4:
-            st.shapes.push_back(ellipseShape(h, 0, 285, 82, 74));
+            st.shapes.push_back(ellipseShape(h, 0, 268, 80, 70));
             addCurtains(st, h, -60, 196, 0);
             st.edge = Edge::Swept;
             break;
@@ -650,7 +654,7 @@ void hairAccessories(cairo_t* cr, const Head& h, int item) {
                 outline(cr, kAccent, kAccent.shade(-0.4), 2 * s);
             }
             break;
-        case 4: ellipsePath(cr, h.at(0, 222), 52 * s, 12 * s); outline(cr, kAccent, kAccent.shade(-0.4), 2 * s); break;
+        case 4: ellipsePath(cr, h.at(0, 214), 52 * s, 12 * s); outline(cr, kAccent, kAccent.shade(-0.4), 2 * s); break;
         case 7: circlePath(cr, h.at(212, -375), 12 * s); outline(cr, kAccent, kAccent.shade(-0.4), 2 * s); break;
         case 8: ellipsePath(cr, h.at(175, 238), 20 * s, 28 * s); outline(cr, kAccent, kAccent.shade(-0.4), 2 * s); break;
         case 10:
@@ -852,13 +856,13 @@ void drawFigureBody(cairo_t* cr, const Figure& f) {
     cairo_push_group(cr);
     for (int side : kSides) {
         limb(cr, {{x + side * 30, f.hipY + 10}, {x + side * 31, f.kneeY}, {x + side * 34, f.ankleY}, {x + side * 35, f.footY + 6}},
-             {50, 30, 20, 18}, kSkin, kSkinLine);
+             {56, 38, 25, 22}, kSkin, kSkinLine);
         ellipsePath(cr, {f.foot(side).x + side * 5, f.footY}, 22, 11);
         outline(cr, kSkin, kSkinLine, 2);
     }
     for (int side : kSides) {
-        limb(cr, {{x + side * 64, 724}, {x + side * 88, 612}, {x + side * 97, 520}}, {26, 20, 16}, kSkin, kSkinLine);
-        circlePath(cr, {x + side * 99, 508}, 12);
+        limb(cr, {{x + side * 64, 724}, {x + side * 88, 612}, {x + side * 97, 520}}, {30, 24, 19}, kSkin, kSkinLine);
+        circlePath(cr, {x + side * 99, 508}, 13);
         outline(cr, kSkin, kSkinLine, 2);
     }
     cairo_rectangle(cr, x - 18, 728, 36, 64);

@@ -48,7 +48,7 @@ void faceView(cairo_t* cr, Category category, int item) {
     drawLashes(cr, h, 0);
     drawLips(cr, h, 0);
     if (category == Category::Blush) drawBlush(cr, h, item);
-    if (category == Category::Hair) drawHair(cr, h, item);
+    drawHair(cr, h, category == Category::Hair ? item : 0);
     cairo_restore(cr);
 }
 
@@ -68,10 +68,16 @@ void drawItemView(cairo_t* cr, Category category, int item) {
             drawLips(cr, h, item);
             cairo_restore(cr);
             break;
-        case Category::Earrings: drawEarring(cr, {0, 36}, 1.7, item); break;
+        case Category::Earrings:
+            circlePath(cr, kBox, 41);
+            fillWith(cr, kSkin);
+            drawEarring(cr, {0, 36}, 1.7, item);
+            break;
         case Category::Necklace:
+            circlePath(cr, kBox, 41);
+            fillWith(cr, kSkin);
             cairo_save(cr);
-            fitBox(cr, h.at(0, -312), 150, 120, kBox, kSize, kSize);
+            fitBox(cr, h.at(0, -300), 150, 150, kBox, kSize, kSize);
             drawNecklace(cr, h, item);
             cairo_restore(cr);
             break;

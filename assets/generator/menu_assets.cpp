@@ -116,7 +116,7 @@ void dressOnHanger(cairo_t* cr) {
     polygonPath(cr, {{0, 198}, {-100, 140}, {100, 140}});
     strokeWith(cr, hex(0x8a8a9a), 7);
     cairo_save(cr);
-    fitBox(cr, {f.x, 470}, 380, 560, {0, 0}, 300, 290);
+    fitBox(cr, {f.x, 455}, 380, 590, {0, -10}, 300, 300);
     drawDress(cr, f, 1);
     cairo_restore(cr);
 }
@@ -164,12 +164,13 @@ void makeupCard(cairo_t* cr) {
 
 void dressupCard(cairo_t* cr) {
     cairo_save(cr);
-    cairo_translate(cr, -20, 20);
+    cairo_translate(cr, -40, 10);
+    cairo_scale(cr, 0.9, 0.9);
     dressOnHanger(cr);
     cairo_restore(cr);
     const Figure f = dressupFigure();
     cairo_save(cr);
-    fitBox(cr, {389, 127}, 150, 60, {110, -120}, 150, 60);
+    fitBox(cr, {389, 127}, 150, 60, {120, -110}, 130, 52);
     drawShoes(cr, f, 1);
     cairo_restore(cr);
 }

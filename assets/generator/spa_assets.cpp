@@ -162,7 +162,7 @@ void addFace(Pack& pack) {
                        for (int i = 0; i < 34; ++i) {
                            const Point p = h.at((noise(41, unsigned(i)) - 0.5) * 320, (noise(42, unsigned(i)) - 0.5) * 380);
                            const double r = 14 + 26 * noise(43, unsigned(i));
-                           softSpot(cr, p, r, r * 0.8, hex(0x7a5a3a, 0.42));
+                           softSpot(cr, p, r, r * 0.8, hex(0x7a5a3a, 0.34));
                        }
                        for (int i = 0; i < 90; ++i) {
                            const Point p = h.at((noise(44, unsigned(i)) - 0.5) * 320, (noise(45, unsigned(i)) - 0.5) * 390);
@@ -331,39 +331,23 @@ void towelInHand(cairo_t* cr) {
     }
 }
 
-void showerHead(cairo_t* cr, Point plate, double width, bool facingDown) {
-    if (facingDown) {
-        // Side view: a bell with the sprinkler plate underneath.
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, plate.x - width / 2, plate.y);
-        cairo_curve_to(cr, plate.x - width / 2, plate.y + width * 0.5, plate.x - width * 0.2, plate.y + width * 0.75,
-                       plate.x, plate.y + width * 0.78);
-        cairo_curve_to(cr, plate.x + width * 0.2, plate.y + width * 0.75, plate.x + width / 2, plate.y + width * 0.5,
-                       plate.x + width / 2, plate.y);
-        cairo_close_path(cr);
-        shinySource(cr, {plate.x - width / 2, 0}, {plate.x + width / 2, 0}, kSteel);
-        cairo_fill_preserve(cr);
-        strokeWith(cr, kLine, 3);
-        roundRectPath(cr, {plate.x, plate.y - 3}, width + 8, 8, 4);
-        outline(cr, hex(0x9ab0c8), kLine, 2.5);
-        for (int i = 0; i < 5; ++i) {
-            circlePath(cr, {plate.x - width / 2 + width * (i + 0.5) / 5, plate.y - 9}, 2);
-            fillWith(cr, hex(0x3a90d0));
-        }
-    } else {
-        circlePath(cr, plate, width / 2);
-        shinySource(cr, plate + Point{-width / 2, width / 2}, plate + Point{width / 2, -width / 2}, kSteel);
-        cairo_fill_preserve(cr);
-        strokeWith(cr, kLine, 3);
-        circlePath(cr, plate, width / 2 - 8);
-        fillWith(cr, hex(0xe8f0f8));
-        for (int ring = 0; ring < 2; ++ring) {
-            for (int i = 0; i < 6 + 4 * ring; ++i) {
-                const double a = 2 * kPi * i / (6 + 4 * ring);
-                circlePath(cr, plate + Point{std::cos(a), std::sin(a)} * (7.0 + 10 * ring), 2.5);
-                fillWith(cr, hex(0x4a90c8));
-            }
-        }
+// A shower head seen from the side, its sprinkler plate facing down at `plate`.
+void showerHead(cairo_t* cr, Point plate, double width) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, plate.x - width / 2, plate.y);
+    cairo_curve_to(cr, plate.x - width / 2, plate.y + width * 0.5, plate.x - width * 0.2, plate.y + width * 0.75,
+                   plate.x, plate.y + width * 0.78);
+    cairo_curve_to(cr, plate.x + width * 0.2, plate.y + width * 0.75, plate.x + width / 2, plate.y + width * 0.5,
+                   plate.x + width / 2, plate.y);
+    cairo_close_path(cr);
+    shinySource(cr, {plate.x - width / 2, 0}, {plate.x + width / 2, 0}, kSteel);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, kLine, 3);
+    roundRectPath(cr, {plate.x, plate.y - 3}, width + 8, 8, 4);
+    outline(cr, hex(0x9ab0c8), kLine, 2.5);
+    for (int i = 0; i < 5; ++i) {
+        circlePath(cr, {plate.x - width / 2 + width * (i + 0.5) / 5, plate.y - 9}, 2);
+        fillWith(cr, hex(0x3a90d0));
     }
 }
 
@@ -436,19 +420,20 @@ void pimpleTool(cairo_t* cr, Point tip, Point end) {
 // Tweezers with their tips at `tips`, the hinge to the right.
 void tweezers(cairo_t* cr, Point tips, double length, double gap) {
     for (int k : {-1, 1}) {
-        polygonPath(cr, {{tips.x, tips.y + k * gap / 2}, {tips.x + 12, tips.y + k * (gap / 2 + 4)},
-                         {tips.x + length, tips.y + k * 8}, {tips.x + length, tips.y + k * 1}, {tips.x + 10, tips.y + k * gap / 2 - k * 1}});
-        shinySource(cr, {0, tips.y + k * 10}, {0, tips.y}, hex(0xf8a8cc));
+        polygonPath(cr, {{tips.x, tips.y + k * gap / 2}, {tips.x + 14, tips.y + k * (gap / 2 + 7)},
+                         {tips.x + length, tips.y + k * 15}, {tips.x + length, tips.y + k * 2},
+                         {tips.x + 12, tips.y + k * (gap / 2 + 1)}});
+        shinySource(cr, {0, tips.y + k * 16}, {0, tips.y}, hex(0xf8a8cc));
         cairo_fill_preserve(cr);
         strokeWith(cr, kLine, 2);
     }
-    roundRectPath(cr, {tips.x + length - 4, tips.y}, 12, 18, 5);
+    roundRectPath(cr, {tips.x + length - 5, tips.y}, 14, 32, 6);
     outline(cr, hex(0xf070a8), kLine, 2);
 }
 
 // An under-eye roller: the roller at `roller`, the handle reaching right.
 void eyeRoller(cairo_t* cr, Point roller) {
-    bar(cr, roller + Point{30, -6}, roller + Point{195, -30}, 18, hex(0xf8c8e0), kLine);
+    bar(cr, roller + Point{30, -6}, roller + Point{184, -24}, 18, hex(0xf8c8e0), kLine);
     bar(cr, roller + Point{4, 0}, roller + Point{32, -6}, 6, hex(0xe0c060), kLine);
     roundRectPath(cr, roller, 30, 44, 13);
     shinySource(cr, roller + Point{-15, 0}, roller + Point{15, 0}, hex(0x7ad8a8));
@@ -473,8 +458,12 @@ void steamer(cairo_t* cr, Point nozzle, double k) {
     cairo_save(cr);
     cairo_translate(cr, nozzle.x, nozzle.y);
     cairo_rotate(cr, 0.45);
-    polygonPath(cr, {{-6 * k, 16 * k}, {-6 * k, -16 * k}, {30 * k, -9 * k}, {30 * k, 9 * k}});
-    outline(cr, hex(0xffffff), kLine, 3);
+    polygonPath(cr, {{-4 * k, 15 * k}, {-4 * k, -15 * k}, {30 * k, -8 * k}, {30 * k, 8 * k}});
+    shinySource(cr, {0, 15 * k}, {0, -15 * k}, kSteel);
+    cairo_fill_preserve(cr);
+    strokeWith(cr, kLine, 3);
+    ellipsePath(cr, {-4 * k, 0}, 5 * k, 15 * k);
+    outline(cr, hex(0x4a5a6a), kLine, 2);
     cairo_restore(cr);
 }
 
@@ -496,17 +485,17 @@ void sprayBottle(cairo_t* cr) {
 }
 
 void powderCompact(cairo_t* cr) {
-    ellipsePath(cr, {0, 30}, 50, 22);
+    ellipsePath(cr, {0, 36}, 50, 20);
     outline(cr, hex(0xffb8d8), hex(0xb04a80), 3);
-    ellipsePath(cr, {0, 31}, 38, 15);
+    ellipsePath(cr, {0, 37}, 38, 13);
     fillWith(cr, hex(0xe8f4ff));
-    circlePath(cr, {0, -18}, 48);
+    circlePath(cr, {0, -12}, 45);
     outline(cr, hex(0xff9ac8), hex(0xb04a80), 3);
-    circlePath(cr, {0, -18}, 38);
+    circlePath(cr, {0, -12}, 35);
     fillWith(cr, hex(0xf8d8c0));
-    circlePath(cr, {8, -22}, 22);
+    circlePath(cr, {8, -16}, 20);
     outline(cr, hex(0xffffff), hex(0xd0a8b8), 2);
-    sparkles(cr, {-10, -10}, 50, 40, 6, hex(0xffffff), 71, 4);
+    sparkles(cr, {-10, -6}, 50, 40, 6, hex(0xffffff), 71, 4);
 }
 
 void cucumberSlice(cairo_t* cr) {
@@ -558,8 +547,15 @@ void addTools(Pack& pack) {
     pack.image("Panal_towel.png", fixed(150, 100, towelStack));
     pack.image("Use_towel.png", fixed(160, 120, towelInHand));
     pack.image("Panal_shower.png", fixed(140, 130, [](cairo_t* cr) {
-                   bar(cr, {12, -12}, {58, -56}, 16, kSteel, kLine);
-                   showerHead(cr, {-16, 16}, 88, false);
+                   smoothPath(cr, {{-10, 30}, {30, 24}, {52, -10}, {60, -58}}, false);
+                   strokeWith(cr, kLine, 17);
+                   smoothPath(cr, {{-10, 30}, {30, 24}, {52, -10}, {60, -58}}, false);
+                   strokeWith(cr, kSteel, 12);
+                   showerHead(cr, {-30, 14}, 64);
+                   for (int i = 0; i < 4; ++i) {
+                       dropPath(cr, {-50 + 13.0 * i, -6 - 8.0 * (i % 2)}, 8, 14);
+                       fillWith(cr, hex(0x5ab0f0));
+                   }
                }));
     // Sprinkler plate top left; the game's water comes out at (5, 180) from the bottom-left
     // corner and its collider is 100 below that.
@@ -568,7 +564,7 @@ void addTools(Pack& pack) {
                    strokeWith(cr, kLine, 21);
                    smoothPath(cr, {{-64, 96}, {-10, 90}, {40, 20}, {78, -60}, {92, -124}}, false);
                    strokeWith(cr, kSteel, 16);
-                   showerHead(cr, {-80, 60}, 58, true);
+                   showerHead(cr, {-80, 60}, 58);
                }));
     pack.image("Panal_Pink_mask.png", fixed(150, 100, [](cairo_t* cr) { bowl(cr, hex(0xf58ab8)); }));
     pack.image("Panal_Blue_Cream.png", fixed(150, 100, [](cairo_t* cr) { jar(cr, hex(0x7cc8f0)); }));
