@@ -81,11 +81,12 @@ bool dressupview::init() {
     // All input of the scene comes through its buttons; this listener only claims the rest.
     addTouchListener([](engine::Touch*) {});
 
+    // No input during the first second, no back key during the first two.
     Touch_Disable();
-    scheduleOnce(
-        "touch_on", [this](float dt) { touch_on(dt); }, 1.0f);
-    scheduleOnce(
-        "KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
+    auto inputOn = [this](float dt) { touch_on(dt); };
+    auto backKeyOn = [this](float) { KeyBackOn(); };
+    scheduleOnce("touch_on", inputOn, 1.0f);
+    scheduleOnce("KeyBackOn", backKeyOn, 2.0f);
 
     BridgeClass::scaleAfterAd();
     followBanner();
