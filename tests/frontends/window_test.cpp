@@ -1,0 +1,401 @@
+// The window front end under SDL's dummy video and audio drivers: mouse clicks reach the
+// game at the design point they show, the back key, minimise/restore, closing, the banner
+// and the overlays of the stand-ins and the exit prompt. Input is pushed into SDL's queue
+// as real events; frames run back to back on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridge/BridgeClass.h"
+#include "engine/core/director.h"
+#include "engine/core/layer.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "frontends/salon/script.h"
+#include "frontends/salon/window_frontend.h"
+#include "tests/frontends/synthetic_input.h"
+#include "tests/support/salon_run.h"
+
+namespace {
+using synthetic::Mouse;
+
+struct Heard {
+    std::string phase;
+    engine::Vec2 at;
+    unsigned long frame;
+};
+
+// A layer that takes the back key, to see what reaches the game's key handlers.
+class KeyProbe : public engine::Layer {
+public:
+    void onKeyReleased(int keyCode) override { keys.push_back(keyCode); }
+    std::vector<int> keys;
+};
+
+class Window : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    void SetUp() override {
+        std::string dir = freshDirectory("window");
+        options_.assets = SALON_BINARY_DIR "/assets";
+        options_.data = dir + "/data";
+        options_.record = dir + "/recorded.txt";
+        engine::setLogToStderr(false);
+        engine::trace::setSink([this](const engine::trace::Event& e) { trace_.push_back(e); });
+        front_ = std::make_unique<WindowFrontend>(options_);
+        front_->setPaced(false);
+        addProbes();
+    }
+
+    void TearDown() override {
+        front_.reset();
+        engine::trace::setSink(nullptr);
+        engine::setLogToStderr(true);
+    }
+
+    // A touch listener in front of everything the game shows, and a key layer.
+    void addProbes() {
+        auto& director = engine::Director::getInstance();
+        engine::Scene* scene = director.getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        engine::Node* node = scene->addChild(std::make_unique<engine::Node>(), 1 << 20);
+        auto listener = engine::TouchListener::create();
+        listener->setSwallowTouches(true);
+        auto hear = [this](const char* phase) {
+            return [this, phase](engine::Touch* t) {
+                touches_.push_back(
+                    {phase, t->getLocation(), engine::Director::getInstance().getTotalFrames()});
+            };
+        };
+        listener->onTouchBegan = [hear](engine::Touch* t) {
+            hear("began")(t);
+            return true;
+        };
+        listener->onTouchMoved = hear("moved");
+        listener->onTouchEnded = hear("ended");
+        listener->onTouchCancelled = hear("cancelled");
+        director.getEventDispatcher().addListenerWithSceneGraphPriority(listener, node);
+        keys_ = scene->addChild(std::make_unique<KeyProbe>());
+        keys_->setKeyboardEnabled(true);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(front_->frame()) << "the window ended early";
+    }
+    void click(engine::Vec2 designPoint) {
+        synthetic::mouse(window(), Mouse::Down, designPoint);
+        synthetic::mouse(window(), Mouse::Up, designPoint);
+        frames(3);
+    }
+    void resize(int w, int h) {
+        SDL_SetWindowSize(SDL_GetWindowFromID(window().id()), w, h);
+        frames(1);
+    }
+    engine::SdlWindow& window() { return front_->window(); }
+    GameHost& host() { return front_->host(); }
+
+    // The recording's commands so far, idle frames left out.
+    std::vector<std::string> recorded() const {
+        std::ifstream in(options_.record);
+        std::stringstream s;
+        s << in.rdbuf();
+        ScriptError error{};
+        auto commands = parseScript(s.str(), error);
+        std::vector<std::string> out;
+        if (!commands) {
+            ADD_FAILURE() << "the recording does not parse: line " << error.line << ": " << error.message;
+            return out;
+        }
+        for (auto& c : *commands)
+            if (c.name != "frames" && c.name != "ad-banner-height") out.push_back(formatCommand(c));
+        return out;
+    }
+    std::vector<engine::trace::Event> traced(const std::string& type, const std::string& op) const {
+        std::vector<engine::trace::Event> out;
+        for (auto& e : trace_)
+            if (e["type"] == type && e.value("op", "") == op) out.push_back(e);
+        return out;
+    }
+
+    Options options_;
+    std::unique_ptr<WindowFrontend> front_;
+    std::vector<engine::trace::Event> trace_;
+    std::vector<Heard> touches_;
+    KeyProbe* keys_ = nullptr;
+};
+
+uint8_t channel(uint32_t p, int shift) {
+    return uint8_t(p >> shift);
+}
+
+// Whether two opaque pixels are within `tolerance` in every colour channel.
+bool near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(int(channel(a, shift)) - int(channel(b, shift))) > tolerance) return false;
+    return true;
+}
+
+std::string rgb(uint32_t p) {
+    return std::to_string(channel(p, 16)) + "," + std::to_string(channel(p, 8)) + "," +
+           std::to_string(channel(p, 0));
+}
+}  // namespace
+
+TEST_F(Window, OpensInTheDesignsShapeFittingTheDisplay) {
+    engine::Size s = window().size();
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    EXPECT_LE(s.height, float(usable.h));
+    EXPECT_GE(s.height, 0.8f * float(usable.h)) << "the window should use most of the display's height";
+    EXPECT_EQ(s.width * 4, s.height * 3);
+}
+
+TEST_F(Window, AClickAtWindowPixelsReachesTheGameAtTheDesignPointItShows) {
+    struct Case {
+        int width, height;  // window
+        int x, y;           // pixel clicked
+        bool reaches;
+        engine::Vec2 design;
+    };
+    const Case cases[] = {
+        {600, 800, 300, 200, true, {384, 768}},   // exact fit, 0.78125 pixels a point
+        {600, 800, 0, 799, true, {0, 1.28f}},     // bottom-left corner
+        {1000, 800, 500, 200, true, {384, 768}},  // bars left and right, 200 pixels each
+        {1000, 800, 275, 700, true, {96, 128}},  {1000, 800, 100, 400, false, {}},  // on the left bar
+        {600, 1000, 300, 300, true, {384, 768}},  // bars above and below, 100 pixels each
+        {600, 1000, 300, 50, false, {}},          // on the top bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.x) +
+                     "," + std::to_string(c.y));
+        resize(c.width, c.height);
+        touches_.clear();
+        synthetic::mouseAtPixel(window(), Mouse::Down, c.x, c.y);
+        synthetic::mouseAtPixel(window(), Mouse::Up, c.x, c.y);
+        frames(3);
+        if (!c.reaches) {
+            EXPECT_TRUE(touches_.empty());
+            continue;
+        }
+        ASSERT_EQ(touches_.size(), 2u);
+        EXPECT_EQ(touches_[0].phase, "began");
+        EXPECT_EQ(touches_[1].phase, "ended");
+        for (const Heard& h : touches_) {
+            EXPECT_NEAR(h.at.x, c.design.x, 0.01);
+            EXPECT_NEAR(h.at.y, c.design.y, 0.01);
+        }
+    }
+}
+
+TEST_F(Window, ADragReachesTheGameOnePhaseAFrameWithTheLatestMoveOfEachFrame) {
+    resize(600, 800);
+    synthetic::mouseAtPixel(window(), Mouse::Down, 100, 100);
+    synthetic::mouseAtPixel(window(), Mouse::Move, 110, 100);
+    synthetic::mouseAtPixel(window(), Mouse::Move, 120, 100);
+    synthetic::mouseAtPixel(window(), Mouse::Move, 150, 100);
+    frames(2);
+    synthetic::mouseAtPixel(window(), Mouse::Up, 150, 100);
+    frames(2);
+    ASSERT_EQ(touches_.size(), 3u);
+    EXPECT_EQ(touches_[0].phase, "began");
+    EXPECT_EQ(touches_[1].phase, "moved");
+    EXPECT_NEAR(touches_[1].at.x, 192, 0.01);
+    EXPECT_EQ(touches_[2].phase, "ended");
+    EXPECT_EQ(touches_[1].frame, touches_[0].frame + 1);
+    EXPECT_EQ(touches_[2].frame, touches_[1].frame + 1);
+    // Moves with no button held are no touch at all.
+    SDL_Event hover{};
+    hover.type = SDL_MOUSEMOTION;
+    hover.motion.windowID = window().id();
+    hover.motion.x = 200;
+    hover.motion.y = 200;
+    SDL_PushEvent(&hover);
+    frames(2);
+    EXPECT_EQ(touches_.size(), 3u);
+}
+
+TEST_F(Window, EscapeAndBackspaceAreTheBackKey) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_a}) {
+        keys_->keys.clear();
+        synthetic::keyUp(window(), key);
+        frames(2);
+        if (key == SDLK_a)
+            EXPECT_TRUE(keys_->keys.empty()) << "another key is not the back key";
+        else
+            EXPECT_EQ(keys_->keys, std::vector<int>{engine::KEY_BACK}) << SDL_GetKeyName(key);
+    }
+}
+
+TEST_F(Window, MinimisingCancelsTheFingerAndPausesTheGameUntilRestored) {
+    resize(600, 800);  // 0.78125 pixels a point: multiples of 32 points fall on whole pixels
+    synthetic::mouse(window(), Mouse::Down, {288, 608});
+    frames(2);
+    synthetic::windowEvent(window(), SDL_WINDOWEVENT_MINIMIZED);
+    frames(2);
+    ASSERT_EQ(touches_.size(), 2u);
+    EXPECT_EQ(touches_[1].phase, "cancelled");
+    EXPECT_EQ(traced("app", "background").size(), 1u);
+    EXPECT_FALSE(engine::Director::getInstance().isAnimating());
+
+    // Minimised, the window takes no clicks; a second minimise changes nothing.
+    click({288, 608});
+    synthetic::windowEvent(window(), SDL_WINDOWEVENT_MINIMIZED);
+    frames(1);
+    EXPECT_EQ(touches_.size(), 2u);
+    EXPECT_EQ(traced("app", "background").size(), 1u);
+
+    synthetic::windowEvent(window(), SDL_WINDOWEVENT_RESTORED);
+    frames(1);
+    EXPECT_EQ(traced("app", "foreground").size(), 1u);
+    EXPECT_TRUE(engine::Director::getInstance().isAnimating());
+    auto r = recorded();
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(r.end() - 4, r.end()),
+              (std::vector<std::string>{"down 288 608", "cancel 288 608", "pause", "resume"}));
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheProgramWhateverIsOpen) {
+    struct Case {
+        const char* what;
+        bool promptOpen;
+        bool quitEvent;  // SDL_QUIT, else the window's own close event
+    };
+    for (Case c : {Case{"quit", false, true}, Case{"close", false, false},
+                   Case{"close over the prompt", true, false}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        trace_.clear();
+        SetUp();
+        if (c.promptOpen) {
+            BridgeClass::exitGame();
+            ASSERT_TRUE(host().activity().exitPromptOpen());
+        }
+        if (c.quitEvent)
+            synthetic::quit();
+        else
+            synthetic::windowEvent(window(), SDL_WINDOWEVENT_CLOSE);
+        EXPECT_FALSE(front_->frame());
+        EXPECT_FALSE(front_->frame()) << "an ended window stays ended";
+    }
+}
+
+TEST_F(Window, EachOverlayTakesTheClicksOverItAndClosesFromItsButtonOrTheBackKey) {
+    struct Case {
+        const char* name;
+        std::function<void(GameHost&)> open;
+        std::function<bool(GameHost&)> isOpen;
+        engine::Rect button;
+        std::string recordedOnClose;  // empty: the game never learns of it
+    };
+    const Case cases[] = {
+        {"interstitial",
+         [](GameHost& h) {
+             h.ads().setAvailable("gameover", true);
+             h.ads().show("gameover");
+         },
+         [](GameHost& h) { return h.ads().interstitialShown(); }, Overlays::interstitialCloseBox(),
+         "ad-close"},
+        {"review prompt", [](GameHost& h) { h.review().show(false); },
+         [](GameHost& h) { return h.review().promptShown(); }, Overlays::reviewCloseButton(), ""},
+        {"exit prompt", [](GameHost&) { BridgeClass::exitGame(); },
+         [](GameHost& h) { return h.activity().exitPromptOpen(); }, Overlays::promptNoButton(), "prompt no"},
+    };
+    resize(600, 800);
+    const engine::Vec2 away{384, 256};  // on the game, off every panel and button; a whole pixel
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        touches_.clear();
+        keys_->keys.clear();
+        size_t before = recorded().size();
+        c.open(host());
+        ASSERT_TRUE(c.isOpen(host()));
+        click(away);
+        EXPECT_TRUE(touches_.empty()) << "a click on the overlay reached the game";
+        // Pressed on the button but released off it: nothing.
+        synthetic::mouse(window(), Mouse::Down, {c.button.midX(), c.button.midY()});
+        synthetic::mouse(window(), Mouse::Up, away);
+        frames(2);
+        EXPECT_TRUE(c.isOpen(host()));
+
+        click({c.button.midX(), c.button.midY()});
+        EXPECT_FALSE(c.isOpen(host()));
+        EXPECT_TRUE(touches_.empty()) << "the button's click reached the game";
+        click(away);
+        EXPECT_EQ(touches_.size(), 2u) << "once closed, clicks are the game's again";
+
+        c.open(host());
+        synthetic::keyUp(window(), SDLK_ESCAPE);
+        frames(2);
+        EXPECT_FALSE(c.isOpen(host())) << "the back key closes it";
+        EXPECT_TRUE(keys_->keys.empty()) << "the back key reached the game";
+
+        std::vector<std::string> now = recorded();
+        std::vector<std::string> expected = {"down 384 256", "up 384 256"};
+        if (!c.recordedOnClose.empty()) {
+            expected.insert(expected.begin(), c.recordedOnClose);
+            expected.push_back(c.recordedOnClose);
+        }
+        EXPECT_EQ(std::vector<std::string>(now.begin() + long(before), now.end()), expected);
+    }
+}
+
+TEST_F(Window, YesOnTheExitPromptEndsTheProgram) {
+    BridgeClass::exitGame();
+    frames(1);
+    engine::Vec2 yes{Overlays::promptYesButton().midX(), Overlays::promptYesButton().midY()};
+    synthetic::mouse(window(), Mouse::Down, yes);
+    synthetic::mouse(window(), Mouse::Up, yes);
+    EXPECT_FALSE(front_->frame());
+    EXPECT_EQ(traced("prompt", "leave").size(), 1u);
+    EXPECT_EQ(recorded().back(), "prompt yes");
+}
+
+TEST_F(Window, TheBannerArrivesAfterThreeSecondsAsAStripAlongTheBottom) {
+    frames(179);
+    EXPECT_FALSE(host().ads().bannerShown());
+    frames(2);
+    ASSERT_TRUE(host().ads().bannerShown());
+    EXPECT_EQ(traced("ads", "received").size(), 2u) << "the banner and the interstitial load together";
+
+    engine::Canvas shown = window().readPixels();
+    engine::Size s = window().size();
+    // 8% of the 1024-pixel frame: 82 device pixels, the same share of the window.
+    float strip = 82.0f / 1024.0f * s.height;
+    const uint32_t cream = engine::Canvas::argb(255, 255, 244, 214);
+    uint32_t inStrip = shown.at(int(s.width * 0.15f), int(s.height - strip * 0.5f));
+    uint32_t above = shown.at(int(s.width * 0.15f), int(s.height - strip - 4));
+    EXPECT_TRUE(near(inStrip, cream, 2)) << rgb(inStrip);
+    EXPECT_FALSE(near(above, cream, 30)) << rgb(above);
+    // Clicks on the banner are the banner's.
+    touches_.clear();
+    click({384, 10});
+    EXPECT_TRUE(touches_.empty());
+}
+
+TEST_F(Window, TheWindowShowsTheGamesFrameOnBlackBars) {
+    frames(60);
+    resize(1000, 800);
+    frames(1);
+    engine::Canvas shown = window().readPixels();
+    ASSERT_EQ(shown.width, 1000);
+    ASSERT_EQ(shown.height, 800);
+    EXPECT_EQ(shown.at(100, 400) & 0xffffffu, 0u) << "left bar: " << rgb(shown.at(100, 400));
+    EXPECT_EQ(shown.at(900, 400) & 0xffffffu, 0u) << "right bar: " << rgb(shown.at(900, 400));
+    // The frame is scaled by 0.78125 into x 200..800: compare spots of smooth background.
+    const engine::Canvas& frame = front_->screen();
+    for (auto [x, y] : {std::pair{210, 780}, {790, 780}, {220, 400}, {790, 400}}) {
+        uint32_t want = frame.at(int((x - 200) / 0.78125f), int(y / 0.78125f));
+        EXPECT_TRUE(near(shown.at(x, y), want, 24))
+            << x << "," << y << ": " << rgb(shown.at(x, y)) << " vs " << rgb(want);
+    }
+}
