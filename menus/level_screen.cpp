@@ -68,7 +68,8 @@ bool level_screen::init() {
                                       [this](engine::Touch* t) { touch_point = touchIn(this, t); });
     Touch_Enable();
 
-    scheduleOnce("KeyBackOn", [this](float) { KeyBackOn(); }, 1.0f);
+    scheduleOnce(
+        "KeyBackOn", [this](float) { KeyBackOn(); }, 1.0f);
     followBanner();
     return true;
 }
@@ -83,14 +84,16 @@ void level_screen::pressArrow(engine::Sprite* arrow, bool atEnd) {
     using namespace engine;
     arrow->runAction(Sequence::create(
         ScaleTo::create(0.2, 0.7f * designX(1), designY(1)), EaseBackOut::create(RotateBy::create(0.2, 45)),
-        EaseBackOut::create(RotateBy::create(0.2, -45)), EaseBackOut::create(ScaleTo::create(0.1, designX(1), designY(1))),
+        EaseBackOut::create(RotateBy::create(0.2, -45)),
+        EaseBackOut::create(ScaleTo::create(0.1, designX(1), designY(1))),
         CallFunc::create([arrow, atEnd] { arrow->setOpacity(atEnd ? kInactive : kActive); })));
 }
 
 void level_screen::turn(int direction) {
     // All input rests while the cards slide (1.0 s) and the arrow swings (0.7 s).
     Touch_Disable();
-    scheduleOnce("Touch_Enable", [this](float) { Touch_Enable(); }, 1.1f);
+    scheduleOnce(
+        "Touch_Enable", [this](float) { Touch_Enable(); }, 1.1f);
     Tap_Sound();
     int from = whichCurrenLevel;
     if (direction > 0) {
@@ -112,7 +115,8 @@ void level_screen::turn(int direction) {
 void level_screen::onTouchBegan(engine::Touch* touch) {
     touch_point = touchIn(this, touch);
     auto usable = [this](engine::Sprite* arrow) {
-        return hits(arrow, touch_point) && arrow->getNumberOfRunningActions() == 0 && arrow->getOpacity() == kActive;
+        return hits(arrow, touch_point) && arrow->getNumberOfRunningActions() == 0 &&
+               arrow->getOpacity() == kActive;
     };
     if (usable(next_arrow)) {
         turn(+1);

@@ -20,10 +20,10 @@ bool loading_add::init() {
 
     background = place(addChild(engine::Sprite::create("bg_main.png"), 1), 384, 512);
     title_sprite = place(addChild(engine::Sprite::create("title.png"), 20), 386, 894);
-    loading_label = addChild(engine::Label::createWithTTF("Loading Ads...", "BD_Cartoon_Shout_0.ttf", 50,
-                                                          engine::Size(), engine::TextAlignH::Left,
-                                                          engine::TextAlignV::Top),
-                             20);
+    loading_label =
+        addChild(engine::Label::createWithTTF("Loading Ads...", "BD_Cartoon_Shout_0.ttf", 50, engine::Size(),
+                                              engine::TextAlignH::Left, engine::TextAlignV::Top),
+                 20);
     place(loading_label, 390, 137);
     loading_label->setColor({0, 0, 0});
     progress_back = place(addChild(engine::Sprite::create("Progress_back.png"), 2), 384, 234);
@@ -42,12 +42,16 @@ bool loading_add::init() {
     auto record = [this](engine::Touch* t) { touch_point = touchIn(this, t); };
     addTouchListener(record, record, record);
 
-    scheduleOnce("Full_Add", [this](float) { Full_Add(); }, 2.0f);
-    scheduleOnce("ReplaceScene", [this](float) { ReplaceScene(); }, 5.0f);
+    scheduleOnce(
+        "Full_Add", [this](float) { Full_Add(); }, 2.0f);
+    scheduleOnce(
+        "ReplaceScene", [this](float) { ReplaceScene(); }, 5.0f);
     return true;
 }
 
-void loading_add::Full_Add() { BridgeClass::admobFullAd(); }
+void loading_add::Full_Add() {
+    BridgeClass::admobFullAd();
+}
 
 void loading_add::ReplaceScene() {
     engine::Director::getInstance().replaceSceneWithFade(level_screen::createScene(), 1.0);

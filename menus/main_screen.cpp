@@ -29,8 +29,8 @@ engine::Sprite* addSprite(engine::Node* layer, const char* image, float x, float
 // After `delay`, slides `button` to the design point (x, y) over 0.5 s with back-out easing.
 void slideIn(engine::Node* button, double delay, float x, float y) {
     using namespace engine;
-    button->runAction(
-        Sequence::create(DelayTime::create(delay), EaseBackOut::create(MoveTo::create(0.5, {designX(x), designY(y)}))));
+    button->runAction(Sequence::create(DelayTime::create(delay),
+                                       EaseBackOut::create(MoveTo::create(0.5, {designX(x), designY(y)}))));
 }
 }  // namespace
 
@@ -56,15 +56,16 @@ bool main_screen::init() {
     play_rays->runAction(RepeatForever::create(RotateBy::create(1.0, 90)));
 
     title = addSprite(this, "title.png", 386, 1200, 20);
-    title->runAction(
-        Sequence::create(DelayTime::create(0), EaseBackIn::create(MoveTo::create(1.0, {designX(386), designY(894)}))));
+    title->runAction(Sequence::create(DelayTime::create(0),
+                                      EaseBackIn::create(MoveTo::create(1.0, {designX(386), designY(894)}))));
     runHopLoop(title, randomInt(2, 3), 10, 0);
 
     title_rays = addSprite(this, "Main_Rays.png", 398.98f, 929.31f, 10);
     title_rays->setScale(0, 0);
     title_rays->setOpacity(0);
     title_rays->runAction(Sequence::create(DelayTime::create(3.0), ScaleTo::create(0, sx, sy)));
-    title_rays->runAction(RepeatForever::create(Sequence::create(FadeTo::create(1.0, 100), FadeTo::create(1.0, 255))));
+    title_rays->runAction(
+        RepeatForever::create(Sequence::create(FadeTo::create(1.0, 100), FadeTo::create(1.0, 255))));
     title_rays->runAction(RepeatForever::create(RotateBy::create(3.0, 180)));
 
     reward_particles = addChild(ParticleSystem::create("MV_ToolCompleteParticle.plist"), 1000);
@@ -75,8 +76,9 @@ bool main_screen::init() {
     character = addSprite(this, "Character_blink_2.png", -371.02f, 394.19f, 21);
     eye_blink = addSprite(this, "Character_2_EB.png", 371.02f, 394.19f, 21);
     eye_blink->setVisible(false);
-    character->runAction(Sequence::create(DelayTime::create(2.0),
-                                          EaseBackInOut::create(MoveTo::create(1.0, {designX(371.02f), designY(394.19f)}))));
+    character->runAction(
+        Sequence::create(DelayTime::create(2.0),
+                         EaseBackInOut::create(MoveTo::create(1.0, {designX(371.02f), designY(394.19f)}))));
 
     rate_button = addSprite(this, "Main_Star_Bt.png", 1200, 968.25f, 20);
     slideIn(rate_button, 3.0, 718.45f, 968.25f);
@@ -91,21 +93,28 @@ bool main_screen::init() {
     slideIn(more_button, 1.5, 59.53f, 858);
     runHopLoop(more_button, 1.0, 5, randomInt(2, 3));
 
-    touch_listener = addTouchListener([this](Touch* t) { onTouchBegan(t); },
-                                      [this](Touch* t) { (void)touchIn(this, t); },
-                                      [this](Touch* t) { (void)touchIn(this, t); });
+    touch_listener =
+        addTouchListener([this](Touch* t) { onTouchBegan(t); }, [this](Touch* t) { (void)touchIn(this, t); },
+                         [this](Touch* t) { (void)touchIn(this, t); });
 
-    scheduleOnce("character_hide", [this](float) { character_hide(); }, 4.0f);
-    scheduleOnce("Start_Vocal", [this](float) { Start_Vocal(); }, 0.5f);
-    scheduleOnce("KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
+    scheduleOnce(
+        "character_hide", [this](float) { character_hide(); }, 4.0f);
+    scheduleOnce(
+        "Start_Vocal", [this](float) { Start_Vocal(); }, 0.5f);
+    scheduleOnce(
+        "KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
 
     BridgeClass::scaleAfterAd();
     followBanner();
     return true;
 }
 
-void main_screen::touch_on() { touch_listener->setEnabled(true); }
-void main_screen::touch_off() { touch_listener->setEnabled(false); }
+void main_screen::touch_on() {
+    touch_listener->setEnabled(true);
+}
+void main_screen::touch_off() {
+    touch_listener->setEnabled(false);
+}
 
 void main_screen::character_hide() {
     using namespace engine;
@@ -114,15 +123,21 @@ void main_screen::character_hide() {
         Sequence::create(Show::create(), DelayTime::create(0.3), Hide::create(), DelayTime::create(pause))));
 }
 
-void main_screen::Title_Sound() { playOnce(kTitleVoice); }
-void main_screen::Start_Vocal() { playOnce(kTitleVoice); }
+void main_screen::Title_Sound() {
+    playOnce(kTitleVoice);
+}
+void main_screen::Start_Vocal() {
+    playOnce(kTitleVoice);
+}
 
 void main_screen::ReplaceScene() {
     AdsPlugin::removeListener();
     engine::Director::getInstance().replaceSceneWithFade(loading_add::createScene(), 1.0);
 }
 
-void main_screen::MoreAppCall() { BridgeClass::MoreGame(); }
+void main_screen::MoreAppCall() {
+    BridgeClass::MoreGame();
+}
 
 void main_screen::onKeyReleased(int keyCode) {
     if (keyCode == engine::KEY_BACK) BridgeClass::exitGame();
@@ -141,7 +156,8 @@ void main_screen::onTouchBegan(engine::Touch* touch) {
         runPulse(play_button, 0.9, sx, sy, 0.2, 0.2, [this] { ReplaceScene(); });
     } else if (hits(title, p)) {
         touch_off();
-        scheduleOnce("touch_on", [this](float) { touch_on(); }, 3.0f);
+        scheduleOnce(
+            "touch_on", [this](float) { touch_on(); }, 3.0f);
         Title_Sound();
         title->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.3, 1.05f * sx, 1.05f * sy)),
                                           ScaleTo::create(0.3, sx, sy), ScaleTo::create(0.3, sx, sy)));

@@ -8,7 +8,8 @@ void runPulse(engine::Node* node, double factor, float restX, float restY, doubl
     auto shrink = ScaleTo::create(down, float(factor * restX), float(factor * restY));
     auto back = ScaleTo::create(up, restX, restY);
     if (then)
-        node->runAction(Sequence::create(std::move(shrink), std::move(back), CallFunc::create(std::move(then))));
+        node->runAction(
+            Sequence::create(std::move(shrink), std::move(back), CallFunc::create(std::move(then))));
     else
         node->runAction(Sequence::create(std::move(shrink), std::move(back)));
 }
@@ -25,8 +26,8 @@ void HopInPlace::update(double t) {
 
 void runHopLoop(engine::Node* node, double before, float height, double after) {
     using namespace engine;
-    node->runAction(RepeatForever::create(
-        Sequence::create(DelayTime::create(before), HopInPlace::create(1.0, height, 3), DelayTime::create(after))));
+    node->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(before), HopInPlace::create(1.0, height, 3), DelayTime::create(after))));
 }
 
 bool hits(const engine::Node* node, engine::Vec2 point) {

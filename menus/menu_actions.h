@@ -22,7 +22,8 @@ public:
     static std::unique_ptr<HopInPlace> create(double duration, float height, int jumps) {
         return std::make_unique<HopInPlace>(duration, height, jumps);
     }
-    HopInPlace(double duration, float height, int jumps) : FiniteTimeAction(duration), height_(height), jumps_(jumps) {}
+    HopInPlace(double duration, float height, int jumps)
+        : FiniteTimeAction(duration), height_(height), jumps_(jumps) {}
     void startWithTarget(engine::Node* target) override;
     void update(double t) override;
 

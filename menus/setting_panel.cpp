@@ -21,7 +21,9 @@ constexpr const char* kScreenshot = "ScreenShot.png";
 // The settings button opens or closes over 1.8 s; its holder is off meanwhile.
 constexpr double kSettleTime = 1.8;
 
-engine::Vec2 design(float x, float y) { return {designX(x), designY(y)}; }
+engine::Vec2 design(float x, float y) {
+    return {designX(x), designY(y)};
+}
 }  // namespace
 
 std::unique_ptr<setting_panel> setting_panel::create() {
@@ -59,25 +61,36 @@ bool setting_panel::init() {
         holder->setPosition(setting_pos);
         return raw;
     };
-    setting_item = addButton("setting.png", [this](engine::MenuItemImage*) { settingAction(); }, 100, setting_holder);
-    share_item = addButton("share.png", [this](engine::MenuItemImage*) { shareAction(); }, 99, share_holder);
-    menu_item = addButton("Menu.png", [this](engine::MenuItemImage*) { levelAction(); }, 98, menu_holder);
-    sound_item = addButton(isSound == 0 ? kSpeakerOff : kSpeakerOn, [this](engine::MenuItemImage*) { soundAction(); },
-                           97, sound_holder);
+    setting_item = addButton(
+        "setting.png", [this](engine::MenuItemImage*) { settingAction(); }, 100, setting_holder);
+    share_item = addButton(
+        "share.png", [this](engine::MenuItemImage*) { shareAction(); }, 99, share_holder);
+    menu_item = addButton(
+        "Menu.png", [this](engine::MenuItemImage*) { levelAction(); }, 98, menu_holder);
+    sound_item = addButton(
+        isSound == 0 ? kSpeakerOff : kSpeakerOn, [this](engine::MenuItemImage*) { soundAction(); }, 97,
+        sound_holder);
     applySoundVolumes();
 
     enableAllButton();
 
     // Claims every touch without swallowing it: the activity below still hears it.
-    auto toGL = [](engine::Touch* t) { (void)engine::Director::getInstance().convertToGL(t->getLocationInView()); };
+    auto toGL = [](engine::Touch* t) {
+        (void)engine::Director::getInstance().convertToGL(t->getLocationInView());
+    };
     touch_listener = addTouchListener(toGL, toGL, toGL);
 
-    scheduleOnce("KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
+    scheduleOnce(
+        "KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
     return true;
 }
 
-void setting_panel::enable_setting(float) { setting_holder->setEnabled(true); }
-void setting_panel::disble_setting(float) { setting_holder->setEnabled(false); }
+void setting_panel::enable_setting(float) {
+    setting_holder->setEnabled(true);
+}
+void setting_panel::disble_setting(float) {
+    setting_holder->setEnabled(false);
+}
 
 void setting_panel::enableAllButton() {
     sound_holder->setEnabled(true);
@@ -137,7 +150,8 @@ void setting_panel::SettingOFF() {
     disbleAllButton();
     runPulse(setting_item, 1.1, designX(1), designY(1), 0.1, 0.1);
     moveButtonsTo(setting_pos, setting_pos, setting_pos);
-    scheduleOnce("settle", [this](float dt) { enable_setting(dt); }, float(kSettleTime));
+    scheduleOnce(
+        "settle", [this](float dt) { enable_setting(dt); }, float(kSettleTime));
 }
 
 void setting_panel::soundAction() {
@@ -146,7 +160,8 @@ void setting_panel::soundAction() {
     runPulse(sound_item, 0.9, designX(1), designY(1), 0.1, 0.1);
     // The tap above plays at the volume in force before the switch.
     toggleSound();
-    sound_item->setNormalImage(isSound == 1 ? kSpeakerOn : kSpeakerOff, engine::Rect(0, 0, size.width, size.height));
+    sound_item->setNormalImage(isSound == 1 ? kSpeakerOn : kSpeakerOff,
+                               engine::Rect(0, 0, size.width, size.height));
 }
 
 void setting_panel::levelAction() {
@@ -155,7 +170,9 @@ void setting_panel::levelAction() {
     runPulse(menu_item, 0.9, designX(1), designY(1), 0.1, 0.1, [this] { replace_level(); });
 }
 
-void setting_panel::replace_level() { engine::Director::getInstance().replaceScene(loading_add::createScene()); }
+void setting_panel::replace_level() {
+    engine::Director::getInstance().replaceScene(loading_add::createScene());
+}
 
 void setting_panel::onKeyReleased(int keyCode) {
     if (keyCode != engine::KEY_BACK) return;
@@ -176,7 +193,8 @@ void setting_panel::shareAction() {
     runPulse(share_item, 0.9, designX(1), designY(1), 0.1, 0.1);
 
     engine::Size win = director.getWinSize();
-    auto picture = engine::RenderTexture::create(int(win.width), int(win.height), engine::gl::DEPTH24_STENCIL8);
+    auto picture =
+        engine::RenderTexture::create(int(win.width), int(win.height), engine::gl::DEPTH24_STENCIL8);
 
     // The picture shows the whole scene at full height, without its tools and this panel.
     ActivityLayer* scene = host();
@@ -196,7 +214,8 @@ void setting_panel::shareAction() {
 
     if (scene) scene->Tool_Show();
     // Every capture gets its own share request, even when two follow within 0.1 s.
-    scheduleOnce("ShareDelay" + std::to_string(share_count++), [this](float) { ShareDelay(); }, 0.1f);
+    scheduleOnce(
+        "ShareDelay" + std::to_string(share_count++), [this](float) { ShareDelay(); }, 0.1f);
 }
 
 void setting_panel::ShareDelay() {

@@ -21,8 +21,9 @@ TEST(LoadingScreen, AsksForTheInterstitialOnceAtTwoSecondsAndFadesToTheSelection
 }
 
 TEST(LoadingScreen, TapsAndTheBackKeyChangeNothing) {
-    SalonRun r = runSalon(kPlay + "wait 2\necho in\ntap 384 512\ntap 390 137\ntap 384 234\nback\nwait 1\nback\n"
-                                  "tap 61 958\necho out\nstate\nwait 3\n");
+    SalonRun r = runSalon(kPlay +
+                          "wait 2\necho in\ntap 384 512\ntap 390 137\ntap 384 234\nback\nwait 1\nback\n"
+                          "tap 61 958\necho out\nstate\nwait 3\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     double in = markTime(r, "in"), out = markTime(r, "out");
     EXPECT_TRUE(between(r, "effect", in, out + kSlack).empty());
@@ -31,14 +32,16 @@ TEST(LoadingScreen, TapsAndTheBackKeyChangeNothing) {
     EXPECT_EQ(stateAfter(r, "out")["scene"], "loading_add");
     auto fades = r.of("transition", "to", "level_screen");
     ASSERT_EQ(fades.size(), 1u);
-    EXPECT_NEAR(fades[0]["t"].get<double>(), screenStart(r, "loading_add") + 5.0, kSlack) << "on time regardless";
+    EXPECT_NEAR(fades[0]["t"].get<double>(), screenStart(r, "loading_add") + 5.0, kSlack)
+        << "on time regardless";
 }
 
 TEST(LoadingScreen, ABannerSqueezesTheWholeScreenTowardItsTopEdge) {
     // The title is squeezed too, so its play button is tapped where it is shown.
     // A banner an eighth of the frame's height leaves the layer at 7/8 of its height, top fixed.
-    SalonRun r = runSalon("ad-banner-height 128\nad-available home yes\nad-received home\n"
-                          "wait 4.5\ntap 623 499\nwait 1.5\ntree\n");
+    SalonRun r = runSalon(
+        "ad-banner-height 128\nad-available home yes\nad-received home\n"
+        "wait 4.5\ntap 623 499\nwait 1.5\ntree\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     Tree tree = lastTree(r);
     const Json* layer = nodeOfClass(tree, "loading_add");

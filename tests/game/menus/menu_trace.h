@@ -3,10 +3,9 @@
 // screen. Shared by the menu scenario tests.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/salon_run.h"
 

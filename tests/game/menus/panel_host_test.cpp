@@ -101,7 +101,8 @@ TEST_F(PanelInActivity, TheDressUpLayoutOpensInARowAndTheOthersInAColumn) {
 TEST_F(PanelInActivity, ShareHidesTheToolsAtFullHeightWithThePanelOutOfThePictureAndFitsAgainLater) {
     start(1, isSpa);
     host->panel->shareAction();
-    EXPECT_EQ(host->calls, (std::vector<std::string>{"Tool_Hide fitted panel-shown", "Tool_Show full panel-shown"}));
+    EXPECT_EQ(host->calls,
+              (std::vector<std::string>{"Tool_Hide fitted panel-shown", "Tool_Show full panel-shown"}));
     EXPECT_EQ(host->getScaleY(), 1.0f);
     frames(3);
     EXPECT_FALSE(host->isScheduled("viewScale")) << "full height while the picture is handed over";

@@ -26,9 +26,10 @@ std::string nextTimes(int times) {
 }  // namespace
 
 TEST(SelectionScreen, TheCarouselEndsAreArrowsAtOpacity150ThatTakeNoTaps) {
-    SalonRun r = runSalon(kToSelection + "tree\ntap 55 512\necho previous-at-1\nstate\nwait 0.2\n" + nextTimes(2) +
-                          "echo at-3\nstate\ntree\ntap 717 512\nwait 0.2\necho next-at-3\nstate\n"
-                          "tap 55 512\nwait 1.2\necho back-to-2\nstate\ntree\n");
+    SalonRun r =
+        runSalon(kToSelection + "tree\ntap 55 512\necho previous-at-1\nstate\nwait 0.2\n" + nextTimes(2) +
+                 "echo at-3\nstate\ntree\ntap 717 512\nwait 0.2\necho next-at-3\nstate\n"
+                 "tap 55 512\nwait 1.2\necho back-to-2\nstate\ntree\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     auto dumps = trees(r);
     ASSERT_EQ(dumps.size(), 3u);
@@ -58,8 +59,9 @@ TEST(SelectionScreen, TheCarouselEndsAreArrowsAtOpacity150ThatTakeNoTaps) {
 }
 
 TEST(SelectionScreen, AllInputRestsForOnePointOneSecondsAfterEachMove) {
-    SalonRun r = runSalon(kToSelection + "echo move\ntap 717 512\nwait 0.95\ntap 717 512\necho lost\nstate\n"
-                                         "wait 0.2\ntap 717 512\necho heard\nstate\n");
+    SalonRun r = runSalon(kToSelection +
+                          "echo move\ntap 717 512\nwait 0.95\ntap 717 512\necho lost\nstate\n"
+                          "wait 0.2\ntap 717 512\necho heard\nstate\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     double move = markTime(r, "move");
     auto switches = between(r, "dispatcher", move, move + 2);
@@ -124,7 +126,8 @@ TEST(SelectionScreen, TheBackKeyWaitsOneSecondThenReturnsToTheTitle) {
     double early = markTime(r, "early"), late = markTime(r, "late");
     ASSERT_LT(early - created, 1.0);
     ASSERT_GT(late - created, 1.0);
-    for (const Json& e : between(r, "scene", early, late)) EXPECT_NE(e["class"], "main_screen") << "the early back is ignored";
+    for (const Json& e : between(r, "scene", early, late))
+        EXPECT_NE(e["class"], "main_screen") << "the early back is ignored";
 
     double title = screenStart(r, "main_screen", 1);
     EXPECT_NEAR(title, late, kSlack);

@@ -37,7 +37,8 @@ public:
         cairo_surface_flush(surface_.get());
         const unsigned char* data = cairo_image_surface_get_data(surface_.get());
         int row = height() - 1 - y;
-        return reinterpret_cast<const uint32_t*>(data + row * cairo_image_surface_get_stride(surface_.get()))[x];
+        return reinterpret_cast<const uint32_t*>(data +
+                                                 row * cairo_image_surface_get_stride(surface_.get()))[x];
     }
 
 private:
@@ -80,14 +81,54 @@ TEST(SettingsPanel, OpeningBringsTheButtonsOutOneByOneDownAColumnAndTakesNoTapsU
     EXPECT_EQ((*settings)["actions"], 0);
 }
 
+TEST(SettingsPanel, InDressUpTheButtonsOpenToTheRightAlongTheTop) {
+    SalonRun r =
+        runSalon(kToSelection + "tap 717 512\nwait 1.2\ntap 717 512\nwait 1.2\ntap 384 512\nwait 2\n" +
+                 kOpenPanel + "state\ntree\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_EQ(r.lastState()["scene"], "dressupview");
+    Tree tree = lastTree(r);
+    EXPECT_EQ(buttonAt(tree, "setting.png"), Spot(61, 958));
+    EXPECT_EQ(buttonAt(tree, "Menu.png"), Spot(161, 958));
+    EXPECT_EQ(buttonAt(tree, "Speaker_On.png"), Spot(261, 958));
+    EXPECT_EQ(buttonAt(tree, "share.png"), Spot(361, 958));
+}
+
+TEST(SettingsPanel, OnlyTheCurrentActivitysFlagIsSetAfterEachNewPanel) {
+    // Spa, then makeup, then dress-up, each left through its panel's menu button.
+    const std::string leave = kOpenPanel + "tap 61 858\nwait 6.5\n";
+    SalonRun r = runSalon(kToSpa + "echo spa\nstate\n" + leave +
+                          "tap 717 512\nwait 1.2\ntap 384 512\nwait 2\n"
+                          "echo makeup\nstate\n" +
+                          leave +
+                          "tap 717 512\nwait 1.2\ntap 384 512\nwait 2\n"
+                          "echo dressup\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    struct Expected {
+        const char* mark;
+        const char* scene;
+        bool spa, makeup, dressup;
+    };
+    for (const Expected& e : {Expected{"spa", "Spa_View", true, false, false},
+                              Expected{"makeup", "makeupview", false, true, false},
+                              Expected{"dressup", "dressupview", false, false, true}}) {
+        Json s = stateAfter(r, e.mark);
+        EXPECT_EQ(s["scene"], e.scene);
+        EXPECT_EQ(s["isSpa"], e.spa) << e.mark;
+        EXPECT_EQ(s["isMackupArebik"], e.makeup) << e.mark;
+        EXPECT_EQ(s["isDressUpArebik"], e.dressup) << e.mark;
+    }
+}
+
 TEST(SettingsPanel, TheSpeakerAndIsSoundAgreeAcrossTitlePanelAndTheNextActivity) {
     SalonRun r = runSalon(
         "wait 4\ntap 59 963\nwait 0.5\ntap 623 424\nwait 7\ntap 384 512\nwait 1\necho spa\nstate\ntree\n" +
-        kOpenPanel + "tap 61 758\nwait 0.3\necho on\nstate\ntree\n"
-                     "down 61 758\nframes 1\necho pressed\ntree\nup 61 758\nframes 2\necho off-again\nstate\n"
-                     "wait 0.3\ntap 61 758\nwait 0.3\n"
-                     "tap 61 858\nwait 6.5\ntap 384 512\nwait 1\necho next-spa\nstate\ntree\n"
-                     "tap 61 958\nwait 2\ntap 61 858\nwait 6.5\ntap 72 954\nwait 1\necho title\nstate\ntree\n");
+        kOpenPanel +
+        "tap 61 758\nwait 0.3\necho on\nstate\ntree\n"
+        "down 61 758\nframes 1\necho pressed\ntree\nup 61 758\nframes 2\necho off-again\nstate\n"
+        "wait 0.3\ntap 61 758\nwait 0.3\n"
+        "tap 61 858\nwait 6.5\ntap 384 512\nwait 1\necho next-spa\nstate\ntree\n"
+        "tap 61 958\nwait 2\ntap 61 858\nwait 6.5\ntap 72 954\nwait 1\necho title\nstate\ntree\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     auto dumps = trees(r);
     ASSERT_EQ(dumps.size(), 5u);
@@ -103,9 +144,11 @@ TEST(SettingsPanel, TheSpeakerAndIsSoundAgreeAcrossTitlePanelAndTheNextActivity)
     EXPECT_EQ(on["music_volume"], 0.2);
     EXPECT_EQ(on["effects_volume"], 1.0);
     EXPECT_NE(nodeShowing(dumps[1], "Speaker_On.png"), nullptr);
-    EXPECT_EQ(r.of("music", "op", "play").size(), 1u) << "the music is never restarted, only its volume moves";
+    EXPECT_EQ(r.of("music", "op", "play").size(), 1u)
+        << "the music is never restarted, only its volume moves";
 
-    EXPECT_NE(nodeShowing(dumps[2], "Speaker_OFF.png"), nullptr) << "pressed, it shows the image it was made with";
+    EXPECT_NE(nodeShowing(dumps[2], "Speaker_OFF.png"), nullptr)
+        << "pressed, it shows the image it was made with";
     EXPECT_EQ(stateAfter(r, "off-again")["isSound"], 0);
 
     EXPECT_EQ(stateAfter(r, "next-spa")["isSound"], 1);
@@ -136,9 +179,10 @@ TEST(SettingsPanel, TheMenuButtonLeadsThroughAFreshLoadingScreenThatAsksForTheIn
 }
 
 TEST(SettingsPanel, TheBackKeyWaitsTwoSecondsThenSilencesAllInputUntilTheSelectionStarts) {
-    SalonRun r = runSalon(kToSpa + "wait 1.45\necho early\nback\nwait 0.2\necho late\nback\nwait 1.5\n"
-                                   "tap 61 958\ntap 384 512\nback\necho loading\nstate\nwait 5\necho selection\n"
-                                   "tap 717 512\nwait 0.1\nstate\n");
+    SalonRun r = runSalon(kToSpa +
+                          "wait 1.45\necho early\nback\nwait 0.2\necho late\nback\nwait 1.5\n"
+                          "tap 61 958\ntap 384 512\nback\necho loading\nstate\nwait 5\necho selection\n"
+                          "tap 717 512\nwait 0.1\nstate\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     double spa = screenStart(r, "Spa_View");
     double early = markTime(r, "early"), late = markTime(r, "late");
@@ -160,8 +204,11 @@ TEST(SettingsPanel, TheBackKeyWaitsTwoSecondsThenSilencesAllInputUntilTheSelecti
     EXPECT_EQ(switches.front()["enabled"], false);
     EXPECT_EQ(switches.back()["enabled"], true) << "the selection switches input on as it starts";
     EXPECT_NEAR(switches.back()["t"].get<double>(), selection, kSlack);
-    EXPECT_EQ(std::count_if(switches.begin(), switches.end(), [](const Json& e) { return e["enabled"] == true; }), 1);
-    EXPECT_TRUE(between(r, "effect", late + kSlack, selection).empty()) << "taps during the loading screen are lost";
+    EXPECT_EQ(
+        std::count_if(switches.begin(), switches.end(), [](const Json& e) { return e["enabled"] == true; }),
+        1);
+    EXPECT_TRUE(between(r, "effect", late + kSlack, selection).empty())
+        << "taps during the loading screen are lost";
     EXPECT_EQ(r.lastState()["whichCurrenLevel"], 2) << "the selection takes taps again";
 }
 
@@ -238,7 +285,8 @@ TEST(SettingsPanel, WithABannerShownTheScreenshotStillShowsTheSceneAtFullHeight)
 }
 
 TEST(SettingsPanel, WithoutTheActivitysShareMethodTheShareOnlyLogs) {
-    SalonRun r = runSalon("activity-drop ShareImageAndroidJNI\n" + kToSpa + kOpenPanel + "tap 61 658\nwait 0.5\n");
+    SalonRun r =
+        runSalon("activity-drop ShareImageAndroidJNI\n" + kToSpa + kOpenPanel + "tap 61 658\nwait 0.5\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     auto logs = r.logLines();
     EXPECT_NE(std::find(logs.begin(), logs.end(), "Share Image Android JNI"), logs.end());

@@ -5,7 +5,9 @@
 #include "tests/game/menus/menu_trace.h"
 
 namespace {
-std::vector<Json> effects(const SalonRun& run, const std::string& file) { return run.of("effect", "file", file); }
+std::vector<Json> effects(const SalonRun& run, const std::string& file) {
+    return run.of("effect", "file", file);
+}
 }  // namespace
 
 TEST(TitleScreen, ThePlayButtonTakesNoTapBeforeItPopsInAndLeadsOnFromFourAndAHalfSeconds) {
@@ -16,7 +18,8 @@ TEST(TitleScreen, ThePlayButtonTakesNoTapBeforeItPopsInAndLeadsOnFromFourAndAHal
     double play = markTime(r, "play");
 
     auto taps = effects(r, "tap button.mp3");
-    ASSERT_EQ(taps.size(), 1u) << "only the tap at 4.5 s reaches the button; the next one comes while it is off";
+    ASSERT_EQ(taps.size(), 1u)
+        << "only the tap at 4.5 s reaches the button; the next one comes while it is off";
     EXPECT_NEAR(taps[0]["t"].get<double>(), play, kSlack);
 
     auto bursts = r.of("particle", "op", "reset");
@@ -101,12 +104,14 @@ TEST(TitleScreen, TheRateAndMoreButtonsAskTheirServices) {
     EXPECT_EQ(shows[0]["force"], true);
     auto urls = r.of("url");
     ASSERT_EQ(urls.size(), 1u);
-    EXPECT_NE(urls[0]["address"].get<std::string>().find("/store/apps/developer?id=Brackwyn"), std::string::npos);
+    EXPECT_NE(urls[0]["address"].get<std::string>().find("/store/apps/developer?id=Brackwyn"),
+              std::string::npos);
     EXPECT_NEAR(urls[0]["t"].get<double>(), markTime(r, "more") + 0.4, kSlack) << "after the button's press";
 }
 
 TEST(TitleScreen, TwoQuickTitleTapsPlayTheTitleVoiceOnce) {
-    SalonRun r = runSalon("wait 1.5\ntap 386 894\nwait 1\ntap 386 894\nwait 2.5\necho listening\ntap 386 894\nwait 0.5\n");
+    SalonRun r = runSalon(
+        "wait 1.5\ntap 386 894\nwait 1\ntap 386 894\nwait 2.5\necho listening\ntap 386 894\nwait 0.5\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     auto voices = effects(r, "zenobra.mp3");
     ASSERT_EQ(voices.size(), 3u) << "the opening voice, the first tap, and the tap after the 3 s pause";
@@ -117,7 +122,8 @@ TEST(TitleScreen, TwoQuickTitleTapsPlayTheTitleVoiceOnce) {
 
 TEST(TitleScreen, TheSpeakerImageAndIsSoundAgreeHoweverQuicklyItIsFlipped) {
     SalonRun r = runSalon(
-        "wait 4\ntap 59 963\necho 1\nstate\ntree\ntap 59 963\necho 2\nstate\ntree\ntap 59 963\necho 3\nstate\ntree\n");
+        "wait 4\ntap 59 963\necho 1\nstate\ntree\ntap 59 963\necho 2\nstate\ntree\ntap 59 963\necho "
+        "3\nstate\ntree\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     auto dumps = trees(r);
     ASSERT_EQ(dumps.size(), 3u);
@@ -125,7 +131,8 @@ TEST(TitleScreen, TheSpeakerImageAndIsSoundAgreeHoweverQuicklyItIsFlipped) {
         Json s = stateAfter(r, std::to_string(i + 1));
         bool on = i % 2 == 1;
         EXPECT_EQ(s["isSound"], on ? 1 : 0) << "tap " << i + 1;
-        EXPECT_NE(nodeShowing(dumps[i], on ? "Speaker_On.png" : "Speaker_OFF.png"), nullptr) << "tap " << i + 1;
+        EXPECT_NE(nodeShowing(dumps[i], on ? "Speaker_On.png" : "Speaker_OFF.png"), nullptr)
+            << "tap " << i + 1;
         EXPECT_EQ(s["music_volume"], on ? 0.2 : 0.0) << "tap " << i + 1;
         EXPECT_EQ(s["effects_volume"], on ? 1.0 : 0.0) << "tap " << i + 1;
     }
@@ -155,7 +162,8 @@ TEST(TitleScreen, TheBackKeyWaitsTwoSecondsThenOpensTheExitPromptEveryTime) {
 }
 
 TEST(TitleScreen, ComingBackFromTheSelectionShowsTheSpeakerAsItWasLeft) {
-    SalonRun r = runSalon("wait 4\ntap 59 963\nwait 0.5\ntap 623 424\nwait 7\ntap 72 954\nwait 1\nstate\ntree\n");
+    SalonRun r =
+        runSalon("wait 4\ntap 59 963\nwait 0.5\ntap 623 424\nwait 7\ntap 72 954\nwait 1\nstate\ntree\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     Json s = r.lastState();
     EXPECT_EQ(s["scene"], "main_screen");
