@@ -443,8 +443,8 @@ void drawNecklace(cairo_t* cr, const Head& h, int item) {
     const Rgba c = itemColour(Category::Necklace, item);
     const double s = h.s;
     if (item == 8) {  // a choker with a gem
-        cairo_move_to(cr, h.at(-52, -235).x, h.at(-52, -235).y);
-        const Point c1 = h.at(-20, -258), c2 = h.at(20, -258), e = h.at(52, -235);
+        cairo_move_to(cr, h.at(-44, -235).x, h.at(-44, -235).y);
+        const Point c1 = h.at(-16, -256), c2 = h.at(16, -256), e = h.at(44, -235);
         cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, e.x, e.y);
         strokeWith(cr, c, 12 * s);
         circlePath(cr, h.at(0, -254), 9 * s);
@@ -865,14 +865,14 @@ void drawFigureBody(cairo_t* cr, const Figure& f) {
         circlePath(cr, {x + side * 99, 508}, 13);
         outline(cr, kSkin, kSkinLine, 2);
     }
-    cairo_rectangle(cr, x - 18, 728, 36, 64);
+    cairo_rectangle(cr, x - 24, 728, 48, 64);
     fillWith(cr, kSkin);
     smoothPath(cr, {{x - 22, 742}, {x - 66, 730}, {x - 60, 690}, {x - 46, f.waistY}, {x - 60, f.hipY},
                     {x - 50, f.hipY - 24}, {x, f.hipY - 30}, {x + 50, f.hipY - 24}, {x + 60, f.hipY},
                     {x + 46, f.waistY}, {x + 60, 690}, {x + 66, 730}, {x + 22, 742}},
                true);
     outline(cr, kSkin, kSkinLine, 2.2);
-    cairo_rectangle(cr, x - 16, 728, 32, 50);
+    cairo_rectangle(cr, x - 24, 728, 48, 50);
     linearSource(cr, {x, 778}, {x, 750}, {{0, kSkinShadow}, {1, kSkin}});
     cairo_fill(cr);
     drawHeadBase(cr, f.head, false);
