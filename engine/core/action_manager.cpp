@@ -10,7 +10,9 @@ namespace engine {
 Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     Action* raw = action.get();
     action->startWithTarget(target);
-    entries_.push_back(std::make_shared<Entry>(Entry{target, std::move(action)}));
+    auto entry = std::make_shared<Entry>(Entry{target, std::move(action)});
+    entry->fresh = inFrame_;
+    entries_.push_back(std::move(entry));
     return raw;
 }
 
@@ -37,8 +39,12 @@ int ActionManager::count(const Node* target) const {
                                           [&](const auto& e) { return !e->done && e->target == target; }));
 }
 
-void ActionManager::tick(double dt) {
+void ActionManager::endFrame() {
+    inFrame_ = false;
     for (auto& e : entries_) e->fresh = false;
+}
+
+void ActionManager::tick(double dt) {
     auto snapshot = entries_;
     for (auto& e : snapshot) {
         if (e->done || e->fresh || !e->target->isRunning()) continue;

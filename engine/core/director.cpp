@@ -112,19 +112,23 @@ void Director::deliverInput() {
 
 void Director::stepFrame() {
     ++frames_;
-    time_ = double(frames_) * interval_;
+    time_ = double(frames_) * kFrameStep;
     trace::setTime(time_);
     if (!animating_) {
         input_.clear();
         return;
     }
     inFrame_ = true;
+    actions_.beginFrame();
+    scheduler_.beginFrame();
     deliverInput();
-    actions_.tick(interval_);
-    scheduler_.tick(interval_);
+    actions_.tick(kFrameStep);
+    scheduler_.tick(kFrameStep);
+    actions_.endFrame();
+    scheduler_.endFrame();
     applyPending();
     if (transition_) {
-        transition_->elapsed += interval_;
+        transition_->elapsed += kFrameStep;
         if (transition_->elapsed + 1e-7 >= transition_->duration) finishTransition();
     }
     inFrame_ = false;

@@ -25,6 +25,10 @@ namespace engine {
 
 class Director {
 public:
+    // Every frame advances the game by exactly this much (the virtual clock); the animation
+    // interval is only what the game asks the host to aim for.
+    static constexpr double kFrameStep = 1.0 / 60.0;
+
     static Director& getInstance();
     ~Director();
 

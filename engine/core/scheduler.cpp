@@ -14,6 +14,7 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
                          double interval, bool once, double delay) {
     unschedule(target, key);
     auto t = std::make_shared<Timer>(Timer{target, key, std::move(fn), interval, once, delay});
+    t->fresh = inFrame_;
     timers_.push_back(std::move(t));
 }
 
@@ -35,8 +36,12 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
     });
 }
 
-void Scheduler::tick(double dt) {
+void Scheduler::endFrame() {
+    inFrame_ = false;
     for (auto& t : timers_) t->fresh = false;
+}
+
+void Scheduler::tick(double dt) {
     // Iterate over a snapshot: callbacks may add or cancel timers.
     auto snapshot = timers_;
     for (auto& t : snapshot) {

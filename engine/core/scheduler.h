@@ -1,7 +1,8 @@
 // Timers keyed by (node, name). Each frame, timers fire in the order they were scheduled;
 // a timer whose node is not on stage waits (its time does not advance). Scheduling and
-// unscheduling from inside a timer callback is safe: changes take effect at once, and a
-// timer added during a tick first runs on the next frame. Main thread only.
+// unscheduling from inside a callback is safe: changes take effect at once. A timer
+// scheduled during a frame (from input or another callback) starts counting on the next
+// frame, so a delay of d fires d seconds after the moment it was asked for. Main thread only.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,9 @@ public:
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
 
+    // Marks the span of a frame: timers scheduled inside it skip its tick.
+    void beginFrame() { inFrame_ = true; }
+    void endFrame();
     void tick(double dt);
     void clear() { timers_.clear(); }
 
@@ -35,9 +39,10 @@ private:
         double delay;
         double elapsed = 0;
         bool cancelled = false;
-        bool fresh = true;  // added during the current tick
+        bool fresh = false;  // scheduled during the current frame
     };
     std::vector<std::shared_ptr<Timer>> timers_;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/action.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/sprite.h"
 #include "tests/support/engine_fixture.h"
 
@@ -121,4 +122,34 @@ TEST_F(Actions, ActionsOfANodeOffStageWait) {
     Node* n = stage()->addChild(std::move(loose));
     frames(6);
     EXPECT_FLOAT_EQ(n->getPositionX(), 10);
+}
+
+TEST_F(Actions, AJumpInPlaceAndASlideOnOneNodeAddUp) {
+    Node* n = stage();
+    n->setPosition(-60, 100);
+    n->runAction(MoveTo::create(0.5, {60, 100}));
+    n->runAction(JumpBy::create(1.0, {0, 0}, 5, 3));
+    frames(60);
+    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
+    EXPECT_NEAR(n->getPositionY(), 100, 1e-3);
+}
+
+TEST_F(Actions, AnActionOrTimerStartedByATouchCountsFromThatMoment) {
+    Node* n = stage();
+    auto l = TouchListener::create();
+    double fired = -1, began = -1;
+    l->onTouchBegan = [&, n](Touch*) {
+        began = Director::getInstance().getTime();
+        n->scheduleOnce("later", [&](float) { fired = Director::getInstance().getTime(); }, 0.1f);
+        n->runAction(MoveBy::create(0.1, {6, 0}));
+        return true;
+    };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(l, n);
+    Director::getInstance().queueTouch(TouchPhase::Began, {1, 1});
+    frames(6);  // the frame that delivers the touch, and five more
+    EXPECT_LT(n->getPositionX(), 6);
+    EXPECT_LT(fired, 0);
+    frames(1);
+    EXPECT_NEAR(fired - began, 0.1, 1e-9);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 6);
 }
