@@ -1,13 +1,26 @@
-// What a frame costs the software renderer: a 768 x 1024 frame of 60 alpha sprites (20 of
-// them rotated) over a background, on 1 and 4 threads; an eraser stroke of 500 stamps; and a
-// frame of cached labels. Assets are generated into a temporary directory at start-up.
+// What a frame costs the software renderer, next to the same work done by bare pixman calls
+// (the floor no renderer built on pixman can beat on one thread):
+//  - a 768 x 1024 frame: an opaque background, then 60 alpha sprites of 64..200 px (20 rotated,
+//    15 at opacity 150, the rest scaled and moved), by the renderer on 1 and 4 threads and by
+//    a plain loop of pixman_image_composite32 calls;
+//  - a 500-stamp eraser stroke (24 x 24 brush, destination-out, whole-pixel positions), by the
+//    renderer and by bare pixman; the same stroke at sub-pixel positions; a frame of labels.
+// Runs 10 repetitions by default and ends with the medians and their ratios to the targets.
+// Assets are generated into a temporary directory at start-up.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/backends/software/png_io.h"
 #include "engine/backends/software/software_renderer.h"
@@ -19,12 +32,20 @@ namespace {
 using namespace engine;
 
 constexpr int kWidth = 768, kHeight = 1024;
+constexpr int kSpriteSizes[] = {64, 96, 128, 160, 200};
+constexpr uint8_t kTranslucent = 150;  // opacity of the translucent sprites, out of 255
+constexpr int kBrush = 24;
+
+std::string spriteFile(int size) {
+    return "sprite" + std::to_string(size) + ".png";
+}
 
 // Writes the benchmark's images once per process and points the asset directory at them.
 void prepareAssets() {
     static bool done = false;
     if (done) return;
     done = true;
+    setLogToStderr(false);  // the labels use the fallback font
     std::string dir = (std::filesystem::temp_directory_path() / "salon-render-bench").string();
     std::filesystem::create_directories(dir);
     files::setAssetDirectory(dir);
@@ -34,20 +55,36 @@ void prepareAssets() {
         for (int x = 0; x < kWidth; ++x) bg.at(x, y) = Canvas::argb(255, uint8_t(x / 3), uint8_t(y / 4), 180);
     writePngCanvas(bg, dir + "/bg.png");
 
-    // Round, soft-edged sprites with alpha, in a few sizes.
-    for (int size : {64, 128, 200}) {
+    // Round sprites with soft edges and a translucent ring, like cut-out art.
+    for (int size : kSpriteSizes) {
         Canvas s(size, size);
         const double r = size / 2.0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 double d = std::hypot(x + 0.5 - r, y + 0.5 - r);
-                double a = std::clamp((r - d) / 4.0, 0.0, 1.0);
+                double a = std::clamp((r - d) / 4.0, 0.0, 1.0) * (d > 0.6 * r && d < 0.7 * r ? 0.5 : 1.0);
                 auto c = [&](double v) { return uint8_t(std::lround(v * a * 255)); };
                 s.at(x, y) = Canvas::argb(c(1), c(0.9), c(double(x) / size), c(double(y) / size));
             }
-        writePngCanvas(s, dir + "/sprite" + std::to_string(size) + ".png");
+        writePngCanvas(s, dir + "/" + spriteFile(size));
     }
-    writePngCanvas(Canvas(24, 24, Canvas::argb(255, 255, 255, 255)), dir + "/brush.png");
+
+    Canvas brush(kBrush, kBrush);
+    for (int y = 0; y < kBrush; ++y)
+        for (int x = 0; x < kBrush; ++x) {
+            double d = std::hypot(x + 0.5 - kBrush / 2.0, y + 0.5 - kBrush / 2.0);
+            uint8_t a = uint8_t(std::lround(255 * std::clamp(kBrush / 2.0 - d, 0.0, 1.0)));
+            brush.at(x, y) = Canvas::argb(a, a, a, a);
+        }
+    writePngCanvas(brush, dir + "/brush.png");
+}
+
+// The decoded pixels of a benchmark asset, exactly as the renderer sees them.
+const Canvas& decoded(const std::string& file) {
+    static std::map<std::string, Canvas> images;
+    auto it = images.find(file);
+    if (it == images.end()) it = images.emplace(file, *loadPngCanvas(files::fullPathForFilename(file))).first;
+    return it->second;
 }
 
 Affine rotation(double degrees) {
@@ -55,31 +92,146 @@ Affine rotation(double degrees) {
     return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
 }
 
-DrawList spriteFrame() {
+// ---------------------------------------------------------------------------------------------
+// The sprite frame
+
+struct Sprite {
+    int size;
+    Affine transform;  // local units (y up) to points (y up), as in a DrawItem
+    uint8_t opacity;
+};
+
+std::vector<Sprite> spriteScene() {
     std::mt19937 rng(7);
     auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    std::vector<Sprite> sprites;
+    for (int i = 0; i < 60; ++i) {
+        const int size = kSpriteSizes[i % 5];
+        Affine t = Affine::translation(real(0, kWidth), real(0, kHeight));
+        if (i % 3 == 0) {
+            t = t * rotation(real(5, 355)) * Affine{real(0.6, 1.2), 0, 0, real(0.6, 1.2), 0, 0};
+        } else {
+            t = t * Affine{real(0.5, 1.5), 0, 0, real(0.5, 1.5), 0, 0};
+        }
+        t = t * Affine::translation(-size / 2.0, -size / 2.0);
+        sprites.push_back({size, t, uint8_t(i % 4 == 1 ? kTranslucent : 255)});
+    }
+    return sprites;
+}
+
+DrawList spriteFrame() {
     DrawList list;
     DrawItem bg;
     bg.image = "bg.png";
     bg.source = Rect(0, 0, kWidth, kHeight);
     list.push_back(bg);
-    const int sizes[] = {64, 128, 200};
-    for (int i = 0; i < 60; ++i) {
+    for (const Sprite& s : spriteScene()) {
         DrawItem item;
-        int size = sizes[i % 3];
-        item.image = "sprite" + std::to_string(size) + ".png";
-        item.source = Rect(0, 0, float(size), float(size));
-        double s = real(0.5, 1.0);  // sprites are laid out shrunk, as the game's art is
-        Affine t = Affine::translation(real(0, kWidth), real(0, kHeight));
-        if (i % 3 == 0) t = t * rotation(real(5, 355));  // 20 rotated
-        item.transform = t * Affine{s, 0, 0, s, 0, 0} * Affine::translation(-size / 2.0, -size / 2.0);
-        item.opacity = i % 4 == 0 ? 0.8f : 1.0f;
+        item.image = spriteFile(s.size);
+        item.source = Rect(0, 0, float(s.size), float(s.size));
+        item.transform = s.transform;
+        item.opacity = float(s.opacity) / 255.0f;
         list.push_back(item);
     }
     return list;
 }
 
-void BM_SpriteFrame(benchmark::State& state) {
+void renderFrame(int threads, Canvas& canvas) {
+    SoftwareRenderer renderer(threads);
+    renderer.draw(spriteFrame(), canvas);
+}
+
+// The floor: the same frame by a single-threaded loop of pixman calls, one composite per
+// sprite, with source images made once up front.
+class BarePixmanFrame {
+public:
+    BarePixmanFrame() : sprites_(spriteScene()) {
+        const pixman_color_t alpha{0, 0, 0, uint16_t(kTranslucent * 257)};
+        opacity_ = pixman_image_create_solid_fill(&alpha);
+        background_ = wrap(decoded("bg.png"));
+        for (int size : kSpriteSizes) images_[size] = wrap(decoded(spriteFile(size)));
+    }
+    ~BarePixmanFrame() {
+        pixman_image_unref(opacity_);
+        pixman_image_unref(background_);
+        for (auto& [size, image] : images_) pixman_image_unref(image);
+    }
+    BarePixmanFrame(const BarePixmanFrame&) = delete;
+    BarePixmanFrame& operator=(const BarePixmanFrame&) = delete;
+
+    void draw(pixman_image_t* dest) const {
+        pixman_image_composite32(PIXMAN_OP_OVER, background_, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth,
+                                 kHeight);
+        const double H = kHeight;
+        for (const Sprite& s : sprites_) {
+            // Target pixel (x, y from the top) -> point (x, H - y) -> local (u, v) -> source
+            // pixel (u, size - v).
+            const Affine& t = s.transform;
+            const Affine inv = t.inverted();
+            pixman_f_transform f{};
+            f.m[0][0] = inv.a, f.m[0][1] = -inv.c, f.m[0][2] = inv.c * H + inv.tx;
+            f.m[1][0] = -inv.b, f.m[1][1] = inv.d, f.m[1][2] = s.size - (inv.d * H + inv.ty);
+            f.m[2][2] = 1;
+            pixman_transform_t xf;
+            pixman_transform_from_pixman_f_transform(&xf, &f);
+
+            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+            for (double u : {0, s.size})
+                for (double v : {0, s.size}) {
+                    double x = t.a * u + t.c * v + t.tx, y = H - (t.b * u + t.d * v + t.ty);
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+            const int bx0 = std::max(0, int(std::floor(x0))), by0 = std::max(0, int(std::floor(y0)));
+            const int bx1 = std::min(kWidth, int(std::ceil(x1))), by1 = std::min(kHeight, int(std::ceil(y1)));
+            if (bx1 <= bx0 || by1 <= by0) continue;
+
+            pixman_image_t* src = images_.at(s.size);
+            pixman_image_set_transform(src, &xf);
+            pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            pixman_image_composite32(PIXMAN_OP_OVER, src, s.opacity == 255 ? nullptr : opacity_, dest, bx0,
+                                     by0, 0, 0, bx0, by0, bx1 - bx0, by1 - by0);
+        }
+    }
+
+private:
+    static pixman_image_t* wrap(const Canvas& c) {
+        return pixman_image_create_bits(PIXMAN_a8r8g8b8, c.width, c.height,
+                                        const_cast<uint32_t*>(c.pixels.data()), c.width * 4);
+    }
+
+    std::vector<Sprite> sprites_;
+    pixman_image_t* opacity_ = nullptr;
+    pixman_image_t* background_ = nullptr;
+    std::map<int, pixman_image_t*> images_;
+};
+
+pixman_image_t* wrapTarget(Canvas& c) {
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, c.width, c.height, c.pixels.data(), c.width * 4);
+}
+
+// How far the floor's frame is from the renderer's: pixels whose channels differ by more than
+// 2 (soft edges are placed slightly differently), so the two are seen to do the same work.
+int floorDifference() {
+    Canvas engineFrame(kWidth, kHeight), floorFrame(kWidth, kHeight);
+    renderFrame(1, engineFrame);
+    BarePixmanFrame floor;
+    pixman_image_t* dest = wrapTarget(floorFrame);
+    floor.draw(dest);
+    pixman_image_unref(dest);
+    int differing = 0;
+    for (size_t i = 0; i < engineFrame.pixels.size(); ++i) {
+        const uint32_t a = engineFrame.pixels[i], b = floorFrame.pixels[i];
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+void BM_SpriteFrameEngine(benchmark::State& state) {
     prepareAssets();
     SoftwareRenderer renderer(int(state.range(0)));
     const DrawList frame = spriteFrame();
@@ -88,38 +240,117 @@ void BM_SpriteFrame(benchmark::State& state) {
     for (auto _ : state) {
         renderer.draw(frame, canvas);
         benchmark::DoNotOptimize(canvas.pixels.data());
+        benchmark::ClobberMemory();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SpriteFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpriteFrameEngine)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_EraserStroke(benchmark::State& state) {
+void BM_SpriteFrameFloor(benchmark::State& state) {
     prepareAssets();
-    SoftwareRenderer renderer(1);
-    const bool subPixel = state.range(0) != 0;
-    DrawList stroke;
+    static const int differing = floorDifference();
+    BarePixmanFrame floor;
+    Canvas canvas(kWidth, kHeight);
+    pixman_image_t* dest = wrapTarget(canvas);
+    floor.draw(dest);
+    for (auto _ : state) {
+        floor.draw(dest);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(dest);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["px_unlike_engine"] = differing;
+}
+BENCHMARK(BM_SpriteFrameFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------
+// The eraser stroke
+
+std::vector<Vec2> strokePath(bool subPixel) {
+    std::vector<Vec2> stamps;
     for (int i = 0; i < 500; ++i) {
-        DrawItem stamp;
-        stamp.image = "brush.png";
-        stamp.source = Rect(0, 0, 24, 24);
-        stamp.blend = BlendFunc::eraser();
         double x = 100 + i, y = 300 + 200 * std::sin(i * 0.02);
         if (!subPixel) x = std::round(x), y = std::round(y);
-        stamp.transform = Affine::translation(x, y);
+        stamps.push_back({float(x), float(y)});
+    }
+    return stamps;
+}
+
+DrawList eraserStroke(bool subPixel) {
+    DrawList stroke;
+    for (Vec2 p : strokePath(subPixel)) {
+        DrawItem stamp;
+        stamp.image = "brush.png";
+        stamp.source = Rect(0, 0, kBrush, kBrush);
+        stamp.blend = BlendFunc::eraser();
+        stamp.transform = Affine::translation(p.x, p.y);
         stroke.push_back(stamp);
     }
+    return stroke;
+}
+
+void eraseWithEngine(benchmark::State& state, int threads, bool subPixel) {
+    prepareAssets();
+    SoftwareRenderer renderer(threads);
+    const DrawList stroke = eraserStroke(subPixel);
     Canvas canvas(kWidth, kHeight, Canvas::argb(255, 200, 150, 100));
     renderer.draw(stroke, canvas);
     for (auto _ : state) {
         renderer.draw(stroke, canvas);
         benchmark::DoNotOptimize(canvas.pixels.data());
+        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_EraserStroke)->ArgName("subpixel")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_EraserStrokeEngine(benchmark::State& state) {
+    eraseWithEngine(state, int(state.range(0)), false);
+}
+BENCHMARK(BM_EraserStrokeEngine)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BM_EraserStrokeSubPixelEngine(benchmark::State& state) {
+    eraseWithEngine(state, 1, true);
+}
+BENCHMARK(BM_EraserStrokeSubPixelEngine)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor: one destination-out composite per stamp, the brush image made once.
+void BM_EraserStrokeFloor(benchmark::State& state) {
+    prepareAssets();
+    const Canvas& brushPixels = decoded("brush.png");
+    pixman_image_t* brush = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, kBrush, kBrush, const_cast<uint32_t*>(brushPixels.pixels.data()), kBrush * 4);
+    Canvas canvas(kWidth, kHeight, Canvas::argb(255, 200, 150, 100));
+    pixman_image_t* dest = wrapTarget(canvas);
+    // Stamp (x, y) in points, y up: its top-left pixel is (x, H - y - brush) from the top.
+    std::vector<std::pair<int, int>> corners;
+    for (Vec2 p : strokePath(false)) corners.push_back({int(p.x), kHeight - int(p.y) - kBrush});
+    for (auto _ : state) {
+        for (auto [x, y] : corners)
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, brush, nullptr, dest, 0, 0, 0, 0, x, y, kBrush,
+                                     kBrush);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(dest);
+    pixman_image_unref(brush);
+}
+BENCHMARK(BM_EraserStrokeFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------
+// Labels
 
 void BM_Labels(benchmark::State& state) {
     prepareAssets();
-    setLogToStderr(false);  // the labels use the fallback font
     SoftwareRenderer renderer(1);
     DrawList labels;
     for (int i = 0; i < 20; ++i) {
@@ -140,4 +371,104 @@ void BM_Labels(benchmark::State& state) {
 }
 BENCHMARK(BM_Labels)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// ---------------------------------------------------------------------------------------------
+// The summary: medians of the runs above and their ratios to the targets.
+
+double toMilliseconds(double value, benchmark::TimeUnit unit) {
+    switch (unit) {
+        case benchmark::kNanosecond:
+            return value * 1e-6;
+        case benchmark::kMicrosecond:
+            return value * 1e-3;
+        case benchmark::kMillisecond:
+            return value;
+        case benchmark::kSecond:
+            return value * 1e3;
+    }
+    return value;
+}
+
+// The console report, remembering each benchmark's median real time (the median aggregate
+// when repetitions make one, else the median of the plain runs).
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            const double ms = toMilliseconds(run.GetAdjustedRealTime(), run.time_unit);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians_[name] = ms;
+            } else if (run.run_type == Run::RT_Iteration) {
+                plain_[name].push_back(ms);
+            }
+        }
+    }
+
+    std::optional<double> median(const std::string& name) const {
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
+        auto it = plain_.find(name);
+        if (it == plain_.end() || it->second.empty()) return std::nullopt;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    void printSummary() const {
+        const auto one = median("BM_SpriteFrameEngine/threads:1");
+        const auto four = median("BM_SpriteFrameEngine/threads:4");
+        const auto floor = median("BM_SpriteFrameFloor");
+        const auto erase = median("BM_EraserStrokeEngine/threads:1");
+        const auto eraseFloor = median("BM_EraserStrokeFloor");
+        auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+        std::printf("\nMedians, real time:\n");
+        for (auto [label, value] : {std::pair{"sprite frame, engine, 1 thread", one},
+                                    std::pair{"sprite frame, engine, 4 threads", four},
+                                    std::pair{"sprite frame, bare pixman (floor)", floor},
+                                    std::pair{"eraser stroke, engine, 1 thread", erase},
+                                    std::pair{"eraser stroke, bare pixman", eraseFloor}}) {
+            if (value) std::printf("  %-36s %8.3f ms\n", label, *value);
+        }
+        if (one && floor)
+            std::printf("  engine 1 thread / floor    %5.2f  (target <= 1.15: %s)\n", *one / *floor,
+                        verdict(*one <= 1.15 * *floor));
+        if (four && floor)
+            std::printf("  engine 4 threads / floor   %5.2f  (target <= 0.50: %s)\n", *four / *floor,
+                        verdict(*four <= 0.5 * *floor));
+        if (erase)
+            std::printf("  eraser stroke, engine   %8.3f ms (target <= 0.60 ms: %s)\n", *erase,
+                        verdict(*erase <= 0.6));
+        if (erase && eraseFloor) std::printf("  eraser engine / bare pixman %5.2f\n", *erase / *eraseFloor);
+    }
+
+private:
+    std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> plain_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    // Ten repetitions, aggregates only, unless the command line says otherwise (later flags win).
+    std::vector<char*> args{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=10",
+                aggregates = "--benchmark_report_aggregates_only=true";
+    args.push_back(repetitions.data());
+    args.push_back(aggregates.data());
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    int count = int(args.size());
+    args.push_back(nullptr);
+
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}

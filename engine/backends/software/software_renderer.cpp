@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/backends/software/detail/band_images.h"
 #include "engine/backends/software/detail/compositor.h"
 #include "engine/backends/software/detail/text_rasterizer.h"
 #include "engine/backends/software/detail/texture_cache.h"
@@ -21,11 +22,15 @@ int defaultThreads() {
 }  // namespace
 
 struct SoftwareRenderer::Impl {
-    explicit Impl(int threads) : pool(threads > 0 ? threads : defaultThreads()) {}
+    explicit Impl(int threads)
+        : pool(threads > 0 ? threads : defaultThreads()),
+          bandImages(std::make_unique<software::BandImages[]>(size_t(pool.size()))) {}
 
     software::TextureCache textures;
     software::TextRasterizer text;
     software::ThreadPool pool;
+    software::FrameBuilder frame;                        // kept between draws so its storage is reused
+    std::unique_ptr<software::BandImages[]> bandImages;  // one per pool thread
 };
 
 SoftwareRenderer::SoftwareRenderer(int threads) : impl_(std::make_unique<Impl>(threads)) {}
@@ -65,7 +70,8 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
         return;
     }
 
-    software::FrameBuilder frame(target.width, target.height);
+    software::FrameBuilder& frame = impl_->frame;
+    frame.reset(target.width, target.height);
     for (const DrawItem& item : items) {
         switch (item.kind) {
             case DrawItem::Kind::Image:
@@ -95,11 +101,20 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
     if (!frame.items().empty()) {
         // A few bands per thread even out frames whose sprites crowd one part of the screen.
         const int threads = impl_->pool.size();
-        const int bands = std::min(threads == 1 ? 1 : threads * 4, target.height);
-        const int h = target.height;
-        impl_->pool.run(bands, [&](int i) {
-            software::composeBand(frame.items(), target, h * i / bands, h * (i + 1) / bands);
+        struct Job {
+            const std::vector<software::PreparedItem>& items;
+            Canvas& target;
+            software::BandImages* images;
+            int bands;
+        } job{frame.items(), target, impl_->bandImages.get(),
+              std::min(threads == 1 ? 1 : threads * 4, target.height)};
+        // One pointer captured: the task fits in std::function without an allocation.
+        impl_->pool.run(job.bands, [j = &job](int i, int worker) {
+            const int h = j->target.height;
+            software::composeBand(j->items, j->target, h * i / j->bands, h * (i + 1) / j->bands,
+                                  j->images[worker]);
         });
+        for (int i = 0; i < threads; ++i) impl_->bandImages[size_t(i)].endDraw();
     }
     impl_->text.endFrame();
 }

@@ -61,8 +61,8 @@ DrawList busyFrame(const Canvas& texture) {
     return list;
 }
 
-TEST(BandedComposition, several_threads_compose_exactly_the_pixels_of_one) {
-    TempAssets assets;
+// Writes the busy frame's images into `assets`.
+void writeBusyAssets(const TempAssets& assets) {
     Canvas ball(33, 27);
     for (int y = 0; y < 27; ++y)
         for (int x = 0; x < 33; ++x) {
@@ -75,6 +75,17 @@ TEST(BandedComposition, several_threads_compose_exactly_the_pixels_of_one) {
     for (int y = 0; y < 61; ++y)
         for (int x = 0; x < 97; ++x) bg.at(x, y) = Canvas::argb(255, uint8_t(x * 2), uint8_t(y * 4), 90);
     assets.writePng("bg.png", bg);
+}
+
+size_t differingPixels(const Canvas& a, const Canvas& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+TEST(BandedComposition, several_threads_compose_exactly_the_pixels_of_one) {
+    TempAssets assets;
+    writeBusyAssets(assets);
     const Canvas texture = halvesImage(40, 30, kRed, Canvas::argb(100, 0, 0, 100), true);
     const DrawList frame = busyFrame(texture);
 
@@ -90,9 +101,56 @@ TEST(BandedComposition, several_threads_compose_exactly_the_pixels_of_one) {
     EXPECT_GT(paintedPixels(one), 0);
     for (int threads : {2, 3, 4, 7}) {
         const Canvas many = compose(threads);
-        size_t differing = 0;
-        for (size_t i = 0; i < one.pixels.size(); ++i) differing += one.pixels[i] != many.pixels[i];
-        EXPECT_EQ(differing, 0u) << threads << " threads";
+        EXPECT_EQ(differingPixels(one, many), 0u) << threads << " threads";
+    }
+}
+
+TEST(BandedComposition, a_renderer_that_drew_other_frames_draws_a_frame_as_a_fresh_one_does) {
+    TempAssets assets;
+    writeBusyAssets(assets);
+    const Canvas texture = halvesImage(40, 30, kRed, Canvas::argb(100, 0, 0, 100), true);
+    // The busy frame, then the same images moved by whole pixels, which need no resampling.
+    DrawList frame = busyFrame(texture);
+    for (int i = 0; i < 6; ++i) {
+        DrawItem item =
+            imageItem(i % 2 ? "ring.png" : "ball.png", 33, 27, translate(10 + 50 * i, 120 + 7 * i));
+        item.opacity = i < 3 ? 1.0f : 0.6f;
+        if (i == 5) item.blend = BlendFunc::eraser();
+        frame.push_back(item);
+    }
+    DrawItem canvasItem;
+    canvasItem.kind = DrawItem::Kind::Canvas;
+    canvasItem.canvas = &texture;
+    canvasItem.source = Rect(0, 0, float(texture.width), float(texture.height));
+    canvasItem.transform = translate(150, 20);
+    frame.push_back(canvasItem);
+
+    // The same images placed, sampled and blended otherwise: in reverse order, each item turned
+    // a little, faded and mirrored, or (every third) moved to a whole-pixel spot.
+    DrawList other(frame.rbegin(), frame.rend());
+    for (size_t i = 0; i < other.size(); ++i) {
+        DrawItem& item = other[i];
+        item.transform = i % 3 ? translate(1, -1) * item.transform * rotate(3) : translate(double(i), 40);
+        item.opacity *= 0.7f;
+        item.flipX = !item.flipX;
+        item.blend = BlendFunc::normal();
+    }
+
+    for (int threads : {1, 4}) {
+        SoftwareRenderer fresh(threads);
+        Canvas expected(320, 301, Canvas::argb(255, 30, 30, 30));
+        fresh.draw(frame, expected);
+
+        SoftwareRenderer used(threads);
+        for (int round = 0; round < 3; ++round) {
+            Canvas scratch(200 + round, 150, kWhite);
+            used.draw(other, scratch);
+            Canvas same(320, 301, Canvas::argb(255, 30, 30, 30));
+            used.draw(other, same);
+        }
+        Canvas again(320, 301, Canvas::argb(255, 30, 30, 30));
+        used.draw(frame, again);
+        EXPECT_EQ(differingPixels(expected, again), 0u) << threads << " threads";
     }
 }
 

@@ -53,7 +53,13 @@ PixelBox PixelBox::intersect(const PixelBox& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
-FrameBuilder::FrameBuilder(int targetWidth, int targetHeight) : width_(targetWidth), height_(targetHeight) {}
+void FrameBuilder::reset(int targetWidth, int targetHeight) {
+    width_ = targetWidth;
+    height_ = targetHeight;
+    items_.clear();
+    canvases_.clear();
+    masks_.clear();
+}
 
 const Canvas& FrameBuilder::keepCopy(const Canvas& canvas) {
     return canvases_.emplace_back(canvas);
@@ -225,59 +231,46 @@ void FrameBuilder::addSolid(const DrawItem& item) {
     items_.push_back(p);
 }
 
-void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1) {
-    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width, target.height,
-                                                    target.pixels.data(), target.width * 4);
+void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1, BandImages& images) {
+    pixman_image_t* dest = images.target(target);
     const PixelBox band{0, y0, target.width, y1};
-    std::vector<uint32_t> saved;
+    std::vector<uint32_t>& saved = images.scratch();
     for (const PreparedItem& item : items) {
         const PixelBox b = item.box.intersect(band);
         if (b.empty()) continue;
         const int w = b.x1 - b.x0, h = b.y1 - b.y0;
         if (item.keep != 0) {
-            saved.resize(size_t(w) * size_t(h));
+            if (saved.size() < size_t(w) * size_t(h)) saved.resize(size_t(w) * size_t(h));
             for (int y = 0; y < h; ++y)
                 std::memcpy(&saved[size_t(y) * w], &target.at(b.x0, b.y0 + y), size_t(w) * 4);
         }
 
         switch (item.shape) {
             case PreparedItem::Shape::Image: {
-                // Read-only view: pixman never writes to a source.
-                pixman_image_t* src =
-                    pixman_image_create_bits(PIXMAN_a8r8g8b8, item.width, item.height,
-                                             const_cast<uint32_t*>(item.bits), item.stride * 4);
+                pixman_image_t* src;
                 int sx = b.x0 + item.offsetX, sy = b.y0 + item.offsetY;
                 if (item.transformed) {
-                    pixman_image_set_transform(src, &item.transform);
-                    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-                    pixman_image_set_repeat(src, item.repeat);
+                    src = images.sampled(item.bits, item.width, item.height, item.stride * 4, item.transform,
+                                         item.repeat);
                     sx = b.x0, sy = b.y0;  // the transform works in absolute target pixels
+                } else {
+                    src = images.plain(PIXMAN_a8r8g8b8, item.bits, item.width, item.height, item.stride * 4);
                 }
                 pixman_image_t* mask = nullptr;
-                if (item.opacity != 0xffff) {
-                    const pixman_color_t alpha{0, 0, 0, item.opacity};
-                    mask = pixman_image_create_solid_fill(&alpha);
-                }
+                if (item.opacity != 0xffff) mask = images.solid({0, 0, 0, item.opacity});
                 pixman_image_composite32(item.op, src, mask, dest, sx, sy, 0, 0, b.x0, b.y0, w, h);
-                if (mask) pixman_image_unref(mask);
-                pixman_image_unref(src);
                 break;
             }
             case PreparedItem::Shape::SolidRect: {
-                pixman_image_t* src = pixman_image_create_solid_fill(&item.color);
-                pixman_image_composite32(item.op, src, nullptr, dest, 0, 0, 0, 0, b.x0, b.y0, w, h);
-                pixman_image_unref(src);
+                pixman_image_composite32(item.op, images.solid(item.color), nullptr, dest, 0, 0, 0, 0, b.x0,
+                                         b.y0, w, h);
                 break;
             }
             case PreparedItem::Shape::SolidMask: {
-                pixman_image_t* src = pixman_image_create_solid_fill(&item.color);
-                pixman_image_t* mask = pixman_image_create_bits(
-                    PIXMAN_a8, item.maskWidth, item.maskHeight,
-                    reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(item.mask)), item.maskStride);
-                pixman_image_composite32(item.op, src, mask, dest, 0, 0, b.x0 - item.maskX, b.y0 - item.maskY,
-                                         b.x0, b.y0, w, h);
-                pixman_image_unref(mask);
-                pixman_image_unref(src);
+                pixman_image_t* mask =
+                    images.plain(PIXMAN_a8, item.mask, item.maskWidth, item.maskHeight, item.maskStride);
+                pixman_image_composite32(item.op, images.solid(item.color), mask, dest, 0, 0,
+                                         b.x0 - item.maskX, b.y0 - item.maskY, b.x0, b.y0, w, h);
                 break;
             }
         }
@@ -291,7 +284,6 @@ void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0,
             }
         }
     }
-    pixman_image_unref(dest);
 }
 
 }  // namespace engine::software

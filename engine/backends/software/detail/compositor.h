@@ -1,9 +1,9 @@
 // Turns draw items into pixman composite operations on one canvas. A FrameBuilder prepares a
 // frame on the calling thread (transforms, boxes, tinted copies, solid-shape masks) and owns
-// those temporaries until it dies; composeBand() then draws the prepared items into one band
-// of rows. Bands touch disjoint rows and read only shared, unchanging data, so any number of
-// threads may compose different bands of the same frame at once, and each row's pixels do
-// not depend on how the frame was split.
+// those temporaries until its next reset(); composeBand() then draws the prepared items into
+// one band of rows with the calling thread's own pixman images. Bands touch disjoint rows and
+// read only shared, unchanging data, so any number of threads may compose different bands of
+// the same frame at once, and each row's pixels do not depend on how the frame was split.
 #pragma once
 
 #include <pixman.h>
@@ -13,6 +13,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/backends/software/detail/band_images.h"
 #include "engine/core/canvas.h"
 #include "engine/core/draw_list.h"
 #include "engine/core/types.h"
@@ -51,7 +52,9 @@ struct PreparedItem {
 
 class FrameBuilder {
 public:
-    FrameBuilder(int targetWidth, int targetHeight);
+    // Starts a frame for a target of the given size, dropping the previous frame's items and
+    // temporaries (the storage is kept for the next frame).
+    void reset(int targetWidth, int targetHeight);
 
     // Adds an image-like item drawing `sourceRect` of `source` (origin bottom-left, y up). With
     // `applyTint` the item's tint multiplies the source colour.
@@ -66,13 +69,14 @@ public:
 private:
     bool common(const DrawItem& item, PreparedItem& out) const;
 
-    int width_, height_;
+    int width_ = 0, height_ = 0;
     std::vector<PreparedItem> items_;
     std::deque<Canvas> canvases_;             // tinted copies and self-draw copies
     std::deque<std::vector<uint8_t>> masks_;  // solid-shape coverage
 };
 
-// Composes `items` in order into rows [y0, y1) of `target`.
-void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1);
+// Composes `items` in order into rows [y0, y1) of `target`, with `images` belonging to the
+// calling thread.
+void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1, BandImages& images);
 
 }  // namespace engine::software

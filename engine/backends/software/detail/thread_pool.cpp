@@ -3,7 +3,7 @@
 namespace engine::software {
 
 ThreadPool::ThreadPool(int threads) {
-    for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+    for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { workerLoop(i); });
 }
 
 ThreadPool::~ThreadPool() {
@@ -15,14 +15,14 @@ ThreadPool::~ThreadPool() {
     for (auto& t : workers_) t.join();
 }
 
-void ThreadPool::drain() {
-    for (int i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1)) (*task_)(i);
+void ThreadPool::drain(int worker) {
+    for (int i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1)) (*task_)(i, worker);
 }
 
-void ThreadPool::run(int count, const std::function<void(int)>& task) {
+void ThreadPool::run(int count, const Task& task) {
     if (count <= 0) return;
     if (workers_.empty() || count == 1) {
-        for (int i = 0; i < count; ++i) task(i);
+        for (int i = 0; i < count; ++i) task(i, 0);
         return;
     }
     {
@@ -34,13 +34,13 @@ void ThreadPool::run(int count, const std::function<void(int)>& task) {
         ++generation_;
     }
     wake_.notify_all();
-    drain();
+    drain(0);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
     task_ = nullptr;
 }
 
-void ThreadPool::workerLoop() {
+void ThreadPool::workerLoop(int worker) {
     unsigned seen = 0;
     for (;;) {
         {
@@ -49,7 +49,7 @@ void ThreadPool::workerLoop() {
             if (stop_) return;
             seen = generation_;
         }
-        drain();
+        drain(worker);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (--busy_ == 0) done_.notify_one();

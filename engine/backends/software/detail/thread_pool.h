@@ -23,19 +23,22 @@ public:
 
     int size() const { return int(workers_.size()) + 1; }
 
-    // Calls task(i) once for every i in [0, count), spread over the pool and the caller;
-    // returns when all calls have returned. Tasks must not throw.
-    void run(int count, const std::function<void(int)>& task);
+    // Calls task(i, worker) once for every i in [0, count), spread over the pool and the
+    // caller; `worker` in [0, size()) names the thread making the call (0: the caller), so a
+    // task may keep per-thread scratch. Returns when all calls have returned. Tasks must not
+    // throw.
+    using Task = std::function<void(int index, int worker)>;
+    void run(int count, const Task& task);
 
 private:
-    void workerLoop();
-    void drain();
+    void workerLoop(int worker);
+    void drain(int worker);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(int)>* task_ = nullptr;
+    const Task* task_ = nullptr;
     int count_ = 0;
     std::atomic<int> next_{0};
     int busy_ = 0;             // workers inside the current job
