@@ -62,6 +62,11 @@ struct Picture {
     Drawing draw;
 };
 
+// A picture drawn where the game places it: its image is centred on `at` and holds the drawing.
+inline Picture placedAt(Point at, Drawing draw) { return {at, 0, 0, 2, std::move(draw)}; }
+// A picture of a fixed size, drawn around (0, 0) at its centre.
+inline Picture sized(double w, double h, Drawing draw) { return {{0, 0}, w, h, 0, std::move(draw)}; }
+
 // Renders the picture into a new ARGB32 surface. Throws std::runtime_error on a cairo error.
 Surface render(const Picture& picture);
 // Renders and writes the picture; throws std::runtime_error naming the file on failure.

@@ -49,17 +49,16 @@ void addDressupAssets(Pack& pack) {
     const Head h = f.head;
     const std::vector<Layer> base = dressupLayers(0), items = dressupLayers(1);
     auto at = [&](const std::string& file) { return placeOf(base, file); };
-    auto placed = [](Point p, Drawing d) { return Picture{p, 0, 0, 2, std::move(d)}; };
 
     pack.image("dressup_bg.png", {{384, 512}, 768, 1024, 0, boutiqueBackground});
-    pack.image("dressup_character_1.png", placed(at("dressup_character_1.png"), [f](cairo_t* cr) { drawFigureBody(cr, f); }));
-    pack.image("dressup_character_eyebrow.png", placed(at("dressup_character_eyebrow.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
-    pack.image("dressup_character_eyeback.png", placed(at("dressup_character_eyeback.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
-    pack.image("dressup_eyeball.png", placed(at("dressup_eyeball.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
-    pack.image("dressup_Default_hair.png", placed(at("dressup_Default_hair.png"), [h](cairo_t* cr) { drawHair(cr, h, 0); }));
-    pack.image("dressup_lip.png", placed(at("dressup_lip.png"), [h](cairo_t* cr) { drawLips(cr, h, 0); }));
-    pack.image("dressup_Default_dress.png", placed(at("dressup_Default_dress.png"), [f](cairo_t* cr) { drawDress(cr, f, 0); }));
-    pack.image("dressup_use_eyelash.png", placed(at("dressup_use_eyelash.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
+    pack.image("dressup_character_1.png", placedAt(at("dressup_character_1.png"), [f](cairo_t* cr) { drawFigureBody(cr, f); }));
+    pack.image("dressup_character_eyebrow.png", placedAt(at("dressup_character_eyebrow.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
+    pack.image("dressup_character_eyeback.png", placedAt(at("dressup_character_eyeback.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
+    pack.image("dressup_eyeball.png", placedAt(at("dressup_eyeball.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
+    pack.image("dressup_Default_hair.png", placedAt(at("dressup_Default_hair.png"), [h](cairo_t* cr) { drawHair(cr, h, 0); }));
+    pack.image("dressup_lip.png", placedAt(at("dressup_lip.png"), [h](cairo_t* cr) { drawLips(cr, h, 0); }));
+    pack.image("dressup_Default_dress.png", placedAt(at("dressup_Default_dress.png"), [f](cairo_t* cr) { drawDress(cr, f, 0); }));
+    pack.image("dressup_use_eyelash.png", placedAt(at("dressup_use_eyelash.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
     pack.image("dressup_panel.png", {{0, 0}, 150, 800, 0, [](cairo_t* cr) {
                    glossyPanel(cr, {0, 0}, 146, 796, 40, hex(0xb07ae8));
                }});
@@ -93,7 +92,7 @@ void addDressupAssets(Pack& pack) {
                    }));
         const Point use = placeOf(items, numbered(w.use, 1));
         for (int k = 1; k <= 10; ++k) {
-            pack.image(numbered(w.use, k), placed(use, [w, k](cairo_t* cr) { w.draw(cr, k); }));
+            pack.image(numbered(w.use, k), placedAt(use, [w, k](cairo_t* cr) { w.draw(cr, k); }));
             pack.image(numbered(w.thumb, k), thumbnail(k, itemColour(w.category, k).shade(-0.15), [w, k](cairo_t* cr) {
                            drawItemView(cr, w.category, k);
                        }));
@@ -115,7 +114,7 @@ void addDressupAssets(Pack& pack) {
     for (const Carried& m : carried) {
         const Point p = placeOf(items, numbered(m.prefix, 1));
         for (int k = 1; k <= 10; ++k) {
-            pack.image(numbered(m.prefix, k), placed(p, [m, k](cairo_t* cr) { m.draw(cr, k); }));
+            pack.image(numbered(m.prefix, k), placedAt(p, [m, k](cairo_t* cr) { m.draw(cr, k); }));
         }
     }
 }

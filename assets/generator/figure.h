@@ -47,8 +47,8 @@ void facePath(cairo_t* cr, const Head& head, double inset = 0);
 void eyePath(cairo_t* cr, const Head& head, int side, double grow = 0);
 
 // ---- the head and its parts ----
-// Ears, face, nose and natural cheeks (and a smiling mouth when `mouth`), eyes left open as
-// holes unless `eyesDrawn` (then whites and brown irises fill them).
+// Ears, face, nose and natural cheeks, and the default lips when `mouth`. The eyes are left to
+// cutEyes and the layers behind.
 void drawHeadBase(cairo_t* cr, const Head& head, bool mouth);
 // Cuts both eye openings out of what is drawn so far in the current group.
 void cutEyes(cairo_t* cr, const Head& head);

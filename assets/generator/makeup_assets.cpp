@@ -180,10 +180,9 @@ void addMakeupAssets(Pack& pack) {
     const Head h = makeupHead();
     const std::vector<Layer> layers = makeupLayers(0);
     auto at = [&](const std::string& file) { return placeOf(layers, file); };
-    auto placed = [](Point p, Drawing d) { return Picture{p, 0, 0, 2, std::move(d)}; };
 
     pack.image("makeup_bg.png", {{384, 512}, 768, 1024, 0, makeupBackground});
-    pack.image("makeup_character.png", placed(at("makeup_character.png"), [h](cairo_t* cr) {
+    pack.image("makeup_character.png", placedAt(at("makeup_character.png"), [h](cairo_t* cr) {
                    cairo_push_group(cr);
                    drawBust(cr, h, Outfit::Top);
                    drawHeadBase(cr, h, false);
@@ -191,10 +190,10 @@ void addMakeupAssets(Pack& pack) {
                    cairo_pop_group_to_source(cr);
                    cairo_paint(cr);
                }));
-    pack.image("makeup_eyelinear.png", placed(at("makeup_eyelinear.png"), [h](cairo_t* cr) { drawEyeliner(cr, h); }));
-    pack.image("makeup_eyeball.png", placed(at("makeup_eyeball.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
-    pack.image("makeup_eyelash.png", placed(at("makeup_eyelash.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
-    pack.image("makeup_eyebrow.png", placed(at("makeup_eyebrow.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
+    pack.image("makeup_eyelinear.png", placedAt(at("makeup_eyelinear.png"), [h](cairo_t* cr) { drawEyeliner(cr, h); }));
+    pack.image("makeup_eyeball.png", placedAt(at("makeup_eyeball.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
+    pack.image("makeup_eyelash.png", placedAt(at("makeup_eyelash.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
+    pack.image("makeup_eyebrow.png", placedAt(at("makeup_eyebrow.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
     pack.image("makeup_tool_panel.png", {{0, 0}, 768, 140, 0, [](cairo_t* cr) {
                    glossyPanel(cr, {0, -6}, 764, 128, 34, hex(0xff7ab4));
                }});
@@ -212,15 +211,15 @@ void addMakeupAssets(Pack& pack) {
         const CategoryLayer cat = kCategories[i];
         for (int n = 1; n <= 10; ++n) {
             pack.image("Mackup_" + std::to_string(i) + "_" + std::to_string(n) + ".png",
-                       placed(cat.at, [h, cat, n](cairo_t* cr) { drawWorn(cr, h, cat.category, n); }));
+                       placedAt(cat.at, [h, cat, n](cairo_t* cr) { drawWorn(cr, h, cat.category, n); }));
             const Rgba accent = itemColour(cat.category, n);
             pack.image("Makeup_Thumb_" + std::to_string(i + 1) + "_" + std::to_string(n) + ".png",
                        thumbnail(n, accent.shade(-0.15), [cat, n](cairo_t* cr) { drawItemView(cr, cat.category, n); }));
         }
     }
     // The default lips and hair (item 0 of the drawing code).
-    pack.image("Mackup_4_11.png", placed(kCategories[4].at, [h](cairo_t* cr) { drawLips(cr, h, 0); }));
-    pack.image("Mackup_7_11.png", placed(kCategories[7].at, [h](cairo_t* cr) { drawHair(cr, h, 0); }));
+    pack.image("Mackup_4_11.png", placedAt(kCategories[4].at, [h](cairo_t* cr) { drawLips(cr, h, 0); }));
+    pack.image("Mackup_7_11.png", placedAt(kCategories[7].at, [h](cairo_t* cr) { drawHair(cr, h, 0); }));
 }
 
 }  // namespace gen

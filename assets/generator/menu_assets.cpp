@@ -249,8 +249,8 @@ void addMenuAssets(Pack& pack) {
     pack.image("level_screen_bg.png", {{384, 512}, 768, 1024, 0, [](cairo_t* cr) {
                    dreamyBackground(cr, hex(0xb8e0ff), hex(0xf0b8e8), 201);
                }});
-    pack.image("title.png", {{0, 0}, 600, 220, 0, titleBanner});
-    pack.image("Main_Rays.png", {{0, 0}, 500, 500, 0, [](cairo_t* cr) { rays(cr, 248, 16, hex(0xffffff, 0.7)); }});
+    pack.image("title.png", sized(600, 220, titleBanner));
+    pack.image("Main_Rays.png", sized(500, 500, [](cairo_t* cr) { rays(cr, 248, 16, hex(0xffffff, 0.7)); }));
     pack.image("light.png", {{0, 0}, 640, 640, 0, [](cairo_t* cr) {
                    glow(cr, {0, 0}, 318, hex(0xfff6b0, 0.8));
                    rays(cr, 318, 20, hex(0xffffff, 0.6));

@@ -220,8 +220,6 @@ void addEmitter(Pack& pack, const std::string& name, const Emitter& e) {
     pack.add(name, [e](const Toolbox&, const std::filesystem::path& out) { writePlist(e, out); });
 }
 
-Picture texture(double size, Drawing draw) { return {{0, 0}, size, size, 0, std::move(draw)}; }
-
 }  // namespace
 
 void addParticleAssets(Pack& pack) {
@@ -233,30 +231,30 @@ void addParticleAssets(Pack& pack) {
     addEmitter(pack, "Z_doorGlow.plist", sprayGlow());
 
     const Rgba white = hex(0xffffff);
-    pack.image("particle_star.png", texture(64, [white](cairo_t* cr) {
+    pack.image("particle_star.png", sized(64, 64, [white](cairo_t* cr) {
                    glow(cr, {0, 0}, 31, white.withAlpha(0.5));
                    starPath(cr, {0, 0}, 30, 9, 5);
                    fillWith(cr, white);
                }));
-    pack.image("particle_heart.png", texture(64, [white](cairo_t* cr) {
+    pack.image("particle_heart.png", sized(64, 64, [white](cairo_t* cr) {
                    heartPath(cr, {0, 0}, 56);
                    fillWith(cr, white);
                }));
-    pack.image("particle_drop.png", texture(32, [white](cairo_t* cr) {
+    pack.image("particle_drop.png", sized(32, 32, [white](cairo_t* cr) {
                    dropPath(cr, {0, 15}, 18, 30);
                    fillWith(cr, white.withAlpha(0.9));
                }));
-    pack.image("particle_circle.png", texture(32, [white](cairo_t* cr) {
+    pack.image("particle_circle.png", sized(32, 32, [white](cairo_t* cr) {
                    radialSource(cr, {0, 0}, 15, {{0, white}, {0.7, white}, {1, white.withAlpha(0)}});
                    circlePath(cr, {0, 0}, 15);
                    cairo_fill(cr);
                }));
-    pack.image("particle_smoke.png", texture(64, [white](cairo_t* cr) {
+    pack.image("particle_smoke.png", sized(64, 64, [white](cairo_t* cr) {
                    for (int i = 0; i < 5; ++i) {
                        glow(cr, {(noise(91, unsigned(i)) - 0.5) * 24, (noise(92, unsigned(i)) - 0.5) * 24}, 18, white.withAlpha(0.6));
                    }
                }));
-    pack.image("particle_glow.png", texture(64, [white](cairo_t* cr) { glow(cr, {0, 0}, 31, white); }));
+    pack.image("particle_glow.png", sized(64, 64, [white](cairo_t* cr) { glow(cr, {0, 0}, 31, white); }));
 }
 
 }  // namespace gen

@@ -63,13 +63,14 @@ private:
     std::filesystem::path dir_;
 };
 
-// A sound effect: sox synthesis chains, then effects, normalised, as a 96 kbps mp3.
-void addEffect(Pack& pack, const std::string& name, Args chains, Args effects) {
-    pack.add(name, [name, chains, effects](const Toolbox& tools, const std::filesystem::path& out) {
+// A sound effect: sox synthesis chains, then effects, normalised to a peak of `peakDb`, as a
+// 96 kbps mp3. Steady sounds peak lower than short ones, so they do not sound louder.
+void addEffect(Pack& pack, const std::string& name, Args chains, Args effects, int peakDb = -2) {
+    pack.add(name, [name, chains, effects, peakDb](const Toolbox& tools, const std::filesystem::path& out) {
         Studio s(tools, name);
         s.synth("raw.wav", chains);
         Args fx = effects;
-        fx.insert(fx.end(), {"gain", "-n", "-2"});
+        fx.insert(fx.end(), {"gain", "-n", std::to_string(peakDb)});
         s.process("raw.wav", "fx.wav", fx);
         s.encode("fx.wav", out, 96);
     });
@@ -145,12 +146,12 @@ void addSoundAssets(Pack& pack) {
               {"synth", "0.07", "pluck", "C6", ":", "synth", "0.07", "pluck", "E6", ":", "synth", "0.07", "pluck",
                "G6", ":", "synth", "0.5", "pluck", "C7"},
               {"pad", "0", "0.3", "reverb", "40"});
-    addEffect(pack, "Cucumber put.mp3", {"synth", "0.18", "sine", "380-110"}, {"fade", "q", "0.002", "0.18", "0.15"});
+    addEffect(pack, "Cucumber put.mp3", {"synth", "0.18", "sine", "380-110"}, {"fade", "q", "0.002", "0.18", "0.15"}, -4);
     addEffect(pack, "pimple remove.mp3", {"synth", "0.1", "sine", "1100-180"}, {"fade", "q", "0.001", "0.1", "0.07"});
     addEffect(pack, "eyebrow hair pick.mp3", {"synth", "0.09", "pluck", "A7"}, {"highpass", "1500", "fade", "0", "0.09", "0.05"});
     // Running water, looped while the shower is held.
     addEffect(pack, "Shower.mp3", {"synth", "3", "pinknoise"},
-              {"highpass", "500", "lowpass", "7000", "tremolo", "9", "15", "fade", "0.05", "3", "0.05"});
+              {"highpass", "500", "lowpass", "7000", "tremolo", "9", "15", "fade", "0.05", "3", "0.05"}, -5);
     // Rubbing: a squelchy cream, a brisk towel.
     addEffect(pack, "Cream_mask.mp3", {"synth", "1.05", "brownnoise"},
               {"bandpass", "500", "400", "tremolo", "7", "80", "fade", "0.05", "1.05", "0.25"});
@@ -159,12 +160,12 @@ void addSoundAssets(Pack& pack) {
     // Hissing steam over a low hum.
     addEffect(pack, "steam machine.mp3",
               {"synth", "1.95", "whitenoise", "synth", "1.95", "sine", "amod", "0.7", "60"},
-              {"highpass", "1800", "fade", "0.25", "1.95", "0.4"});
+              {"highpass", "1800", "fade", "0.25", "1.95", "0.4"}, -5);
     // A gentle rolling shimmer for the under-eye roller.
     addEffect(pack, "EyeDarkCercleRmv.mp3",
               {"synth", "0.45", "sine", "500-700", ":", "synth", "0.45", "sine", "700-500", ":", "synth", "0.45", "sine",
                "500-700", ":", "synth", "0.45", "sine", "700-500"},
-              {"tremolo", "18", "30", "fade", "0.05", "1.8", "0.3", "gain", "-6"});
+              {"tremolo", "18", "30", "fade", "0.05", "1.8", "0.3"}, -9);
 
     addVoice(pack, "perfect.mp3", "Perfect!", 65);
     addVoice(pack, "Vary_Good.mp3", "Very good!", 65);

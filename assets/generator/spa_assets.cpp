@@ -16,9 +16,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Picture placed(Point at, Drawing draw) { return {at, 0, 0, 2, std::move(draw)}; }
-Picture fixed(double w, double h, Drawing draw) { return {{0, 0}, w, h, 0, std::move(draw)}; }
-
 void softSpot(cairo_t* cr, Point c, double rx, double ry, Rgba colour) {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
@@ -146,9 +143,9 @@ void addFace(Pack& pack) {
     auto at = [&](const std::string& file) { return placeOf(layers, file); };
 
     pack.image("Spa_BG_1.png", {{384, 512}, 768, 1024, 0, spaBackground});
-    pack.image("makeup_eye_white.png", placed(at("makeup_eye_white.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
-    pack.image("Spa_Char2_Ball2.png", placed(at("Spa_Char2_Ball2.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
-    pack.image("spa_body.png", placed(at("spa_body.png"), [h](cairo_t* cr) {
+    pack.image("makeup_eye_white.png", placedAt(at("makeup_eye_white.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
+    pack.image("Spa_Char2_Ball2.png", placedAt(at("Spa_Char2_Ball2.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
+    pack.image("spa_body.png", placedAt(at("spa_body.png"), [h](cairo_t* cr) {
                    cairo_push_group(cr);
                    drawBust(cr, h, Outfit::Towel);
                    drawHeadBase(cr, h, true);
@@ -157,7 +154,7 @@ void addFace(Pack& pack) {
                    cairo_pop_group_to_source(cr);
                    cairo_paint(cr);
                }));
-    pack.image("Char_Mask_Durt.png", placed(at("Char_Mask_Durt.png"), [h](cairo_t* cr) {
+    pack.image("Char_Mask_Durt.png", placedAt(at("Char_Mask_Durt.png"), [h](cairo_t* cr) {
                    onSkinOnly(cr, h, [&] {
                        for (int i = 0; i < 34; ++i) {
                            const Point p = h.at((noise(41, unsigned(i)) - 0.5) * 320, (noise(42, unsigned(i)) - 0.5) * 380);
@@ -171,11 +168,11 @@ void addFace(Pack& pack) {
                        }
                    });
                }));
-    pack.image("Spa_Char1_Brow2.png", placed(at("Spa_Char1_Brow2.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
-    pack.image("Spa_Char2_Lash2.png", placed(at("Spa_Char2_Lash2.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
-    pack.image("character_eye_blink_1.png", placed({403, 584}, [h](cairo_t* cr) { drawClosedEyes(cr, h); }));
+    pack.image("Spa_Char1_Brow2.png", placedAt(at("Spa_Char1_Brow2.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
+    pack.image("Spa_Char2_Lash2.png", placedAt(at("Spa_Char2_Lash2.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
+    pack.image("character_eye_blink_1.png", placedAt({403, 584}, [h](cairo_t* cr) { drawClosedEyes(cr, h); }));
     // The right eye's shadow; the game mirrors the same picture for the left eye.
-    pack.image("Char_Black_CircleL.png", placed(at("Char_Black_CircleL.png"), [h](cairo_t* cr) {
+    pack.image("Char_Black_CircleL.png", placedAt(at("Char_Black_CircleL.png"), [h](cairo_t* cr) {
                    const Point e = h.eye(1);
                    cairo_push_group(cr);
                    softSpot(cr, {e.x, e.y - 34}, 50, 19, hex(0x5a3a6a, 0.6));
@@ -189,7 +186,7 @@ void addFace(Pack& pack) {
     for (const char* file : {"Char_DirtL.png", "Char_DirtR.png"}) {
         const Point c = at(file);
         const unsigned seed = file[9] == 'L' ? 51 : 52;
-        pack.image(file, placed(c, [h, c, seed](cairo_t* cr) {
+        pack.image(file, placedAt(c, [h, c, seed](cairo_t* cr) {
                        onSkinOnly(cr, h, [&] {
                            for (int i = 0; i < 7; ++i) {
                                const Point p{c.x + (noise(seed, unsigned(i)) - 0.5) * 70, c.y - 30 + (noise(seed + 9, unsigned(i)) - 0.5) * 50};
@@ -203,7 +200,7 @@ void addFace(Pack& pack) {
                        });
                    }));
     }
-    pack.image("Char_DirtNose.png", placed(at("Char_DirtNose.png"), [h](cairo_t* cr) {
+    pack.image("Char_DirtNose.png", placedAt(at("Char_DirtNose.png"), [h](cairo_t* cr) {
                    const Point n = h.nose();
                    softSpot(cr, n, 34, 22, hex(0x6a5a4a, 0.35));
                    for (int i = 0; i < 30; ++i) {
@@ -212,7 +209,7 @@ void addFace(Pack& pack) {
                        fillWith(cr, hex(0x2a1a10, 0.8));
                    }
                }));
-    pack.image("Character_pimpal.png", fixed(30, 30, [](cairo_t* cr) {
+    pack.image("Character_pimpal.png", sized(30, 30, [](cairo_t* cr) {
                    softSpot(cr, {0, 0}, 14, 14, hex(0xe8607a, 0.7));
                    circlePath(cr, {0, 0}, 7);
                    radialSource(cr, {-2, 2}, 8, {{0, hex(0xffd0d0)}, {1, hex(0xd8405a)}});
@@ -225,7 +222,7 @@ void addFace(Pack& pack) {
         for (int i = 1; i <= 6; ++i) {
             const std::string file = std::string("EyeBro_Cut_") + (side < 0 ? "L" : "R") + std::to_string(i) + ".png";
             const double lean = side * (0.1 + 0.07 * i) * (i % 2 ? 1 : -0.6);
-            pack.image(file, fixed(22, 32, [lean](cairo_t* cr) {
+            pack.image(file, sized(22, 32, [lean](cairo_t* cr) {
                            const Point root{-std::sin(lean) * 12, -std::cos(lean) * 12};
                            const Point tip{std::sin(lean) * 13, std::cos(lean) * 13};
                            cairo_move_to(cr, root.x, root.y);
@@ -235,10 +232,10 @@ void addFace(Pack& pack) {
         }
     }
     const Point overlay{406, 568};
-    pack.image("Char_Mask_Sop2.png", placed(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Soap); }));
-    pack.image("Char_Green_Pink2.png", placed(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Pink); }));
-    pack.image("Char_Mask_Blue2.png", placed(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Blue); }));
-    pack.image("Water_Drop.png", fixed(28, 40, [](cairo_t* cr) {
+    pack.image("Char_Mask_Sop2.png", placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Soap); }));
+    pack.image("Char_Green_Pink2.png", placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Pink); }));
+    pack.image("Char_Mask_Blue2.png", placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Blue); }));
+    pack.image("Water_Drop.png", sized(28, 40, [](cairo_t* cr) {
                    dropPath(cr, {0, 19}, 22, 37);
                    linearSource(cr, {-10, 0}, {10, 0}, {{0, hex(0xbfe8ff, 0.85)}, {1, hex(0x5ab0f0, 0.9)}});
                    cairo_fill_preserve(cr);
@@ -247,7 +244,7 @@ void addFace(Pack& pack) {
                    fillWith(cr, hex(0xffffff, 0.9));
                }));
     // Never shown: the coverage markers and the tool collider are measured by its size.
-    pack.image("CloseNormal.png", fixed(40, 40, [](cairo_t* cr) {
+    pack.image("CloseNormal.png", sized(40, 40, [](cairo_t* cr) {
                    glossyCircle(cr, {0, 0}, 18, hex(0xc0c4cc));
                    for (int k : {-1, 1}) {
                        cairo_move_to(cr, -8, -8 * k);
@@ -255,12 +252,12 @@ void addFace(Pack& pack) {
                        strokeWith(cr, hex(0xffffff), 4);
                    }
                }));
-    pack.image("dummy_dot.png", fixed(8, 8, [](cairo_t* cr) {
+    pack.image("dummy_dot.png", sized(8, 8, [](cairo_t* cr) {
                    circlePath(cr, {0, 0}, 4);
                    fillWith(cr, hex(0xffffff));
                }));
     // Points left: the game anchors its left end at the target and turns it up and right.
-    pack.image("HInt_arrow.png", fixed(160, 80, [](cairo_t* cr) {
+    pack.image("HInt_arrow.png", sized(160, 80, [](cairo_t* cr) {
                    polygonPath(cr, {{-78, 0}, {-28, 37}, {-28, 16}, {76, 16}, {76, -16}, {-28, -16}, {-28, -37}});
                    linearSource(cr, {0, 37}, {0, -37}, {{0, hex(0xfff07a)}, {1, hex(0xff9a1a)}});
                    cairo_fill_preserve(cr);
@@ -526,27 +523,27 @@ void plate(cairo_t* cr, Point c, double w, double h, Rgba colour) {
 }
 
 void addTools(Pack& pack) {
-    pack.image("Spa_tool_panel.png", fixed(768, 170, [](cairo_t* cr) {
+    pack.image("Spa_tool_panel.png", sized(768, 170, [](cairo_t* cr) {
                    glossyPanel(cr, {0, -6}, 764, 156, 36, hex(0x6ad0d8));
                    roundRectPath(cr, {0, 70}, 700, 12, 6);
                    fillWith(cr, hex(0xffffff, 0.5));
                }));
-    pack.image("Panal_Soap_Fill.png", fixed(150, 110, [](cairo_t* cr) {
+    pack.image("Panal_Soap_Fill.png", sized(150, 110, [](cairo_t* cr) {
                    soapDish(cr);
                    soapBar(cr, {0, 4}, 100, 54);
                    bubbles(cr, {{{-44, 36}, 9}, {{40, 40}, 11}, {{58, 18}, 6}});
                }));
-    pack.image("Panal_Soap_Empty.png", fixed(150, 110, [](cairo_t* cr) {
+    pack.image("Panal_Soap_Empty.png", sized(150, 110, [](cairo_t* cr) {
                    soapDish(cr);
                    bubbles(cr, {{{-16, -16}, 6}, {{14, -20}, 8}, {{30, -12}, 5}});
                }));
-    pack.image("Panal_Soap.png", fixed(130, 90, [](cairo_t* cr) {
+    pack.image("Panal_Soap.png", sized(130, 90, [](cairo_t* cr) {
                    soapBar(cr, {0, 0}, 116, 70);
                    bubbles(cr, {{{-52, 30}, 9}, {{50, -30}, 8}, {{54, 26}, 6}});
                }));
-    pack.image("Panal_towel.png", fixed(150, 100, towelStack));
-    pack.image("Use_towel.png", fixed(160, 120, towelInHand));
-    pack.image("Panal_shower.png", fixed(140, 130, [](cairo_t* cr) {
+    pack.image("Panal_towel.png", sized(150, 100, towelStack));
+    pack.image("Use_towel.png", sized(160, 120, towelInHand));
+    pack.image("Panal_shower.png", sized(140, 130, [](cairo_t* cr) {
                    smoothPath(cr, {{-10, 30}, {30, 24}, {52, -10}, {60, -58}}, false);
                    strokeWith(cr, kLine, 17);
                    smoothPath(cr, {{-10, 30}, {30, 24}, {52, -10}, {60, -58}}, false);
@@ -559,18 +556,18 @@ void addTools(Pack& pack) {
                }));
     // Sprinkler plate top left; the game's water comes out at (5, 180) from the bottom-left
     // corner and its collider is 100 below that.
-    pack.image("Use_shower.png", fixed(220, 260, [](cairo_t* cr) {
+    pack.image("Use_shower.png", sized(220, 260, [](cairo_t* cr) {
                    smoothPath(cr, {{-64, 96}, {-10, 90}, {40, 20}, {78, -60}, {92, -124}}, false);
                    strokeWith(cr, kLine, 21);
                    smoothPath(cr, {{-64, 96}, {-10, 90}, {40, 20}, {78, -60}, {92, -124}}, false);
                    strokeWith(cr, kSteel, 16);
                    showerHead(cr, {-80, 60}, 58);
                }));
-    pack.image("Panal_Pink_mask.png", fixed(150, 100, [](cairo_t* cr) { bowl(cr, hex(0xf58ab8)); }));
-    pack.image("Panal_Blue_Cream.png", fixed(150, 100, [](cairo_t* cr) { jar(cr, hex(0x7cc8f0)); }));
-    pack.image("Panal_Pink_Stick.png", fixed(110, 200, [](cairo_t* cr) { spatula(cr, hex(0xf58ab8)); }));
-    pack.image("Panal_Blue_Stick.png", fixed(110, 200, [](cairo_t* cr) { spatula(cr, hex(0x7cc8f0)); }));
-    pack.image("panel_dark_plate.png", fixed(190, 100, [](cairo_t* cr) {
+    pack.image("Panal_Pink_mask.png", sized(150, 100, [](cairo_t* cr) { bowl(cr, hex(0xf58ab8)); }));
+    pack.image("Panal_Blue_Cream.png", sized(150, 100, [](cairo_t* cr) { jar(cr, hex(0x7cc8f0)); }));
+    pack.image("Panal_Pink_Stick.png", sized(110, 200, [](cairo_t* cr) { spatula(cr, hex(0xf58ab8)); }));
+    pack.image("Panal_Blue_Stick.png", sized(110, 200, [](cairo_t* cr) { spatula(cr, hex(0x7cc8f0)); }));
+    pack.image("panel_dark_plate.png", sized(190, 100, [](cairo_t* cr) {
                    roundRectPath(cr, {0, -8}, 180, 70, 30);
                    fillWith(cr, hex(0x6a4a8a));
                    roundRectPath(cr, {0, -4}, 180, 70, 30);
@@ -579,23 +576,23 @@ void addTools(Pack& pack) {
                    roundRectPath(cr, {0, -4}, 150, 46, 20);
                    fillWith(cr, hex(0xd8c4f0));
                }));
-    pack.image("Panal_EyeMask_L.png", fixed(110, 64, eyePatch));
-    pack.image("Panal_PimpleRemover.png", fixed(200, 60, [](cairo_t* cr) { pimpleTool(cr, {-88, 0}, {88, 0}); }));
+    pack.image("Panal_EyeMask_L.png", sized(110, 64, eyePatch));
+    pack.image("Panal_PimpleRemover.png", sized(200, 60, [](cairo_t* cr) { pimpleTool(cr, {-88, 0}, {88, 0}); }));
     // Loop at (-93, 30) from the centre: the game's collider.
-    pack.image("Use_Pimple_Remover.png", fixed(210, 100, [](cairo_t* cr) { pimpleTool(cr, {-93, 30}, {96, -40}); }));
-    pack.image("Panal_steamer.png", fixed(170, 150, [](cairo_t* cr) { steamer(cr, {-42, 48}, 0.7); }));
+    pack.image("Use_Pimple_Remover.png", sized(210, 100, [](cairo_t* cr) { pimpleTool(cr, {-93, 30}, {96, -40}); }));
+    pack.image("Panal_steamer.png", sized(170, 150, [](cairo_t* cr) { steamer(cr, {-42, 48}, 0.7); }));
     // Nozzle at (71, 181) from the bottom-left corner, where the game attaches the steam.
-    pack.image("Use_steamer.png", fixed(220, 240, [](cairo_t* cr) { steamer(cr, {-39, 61}, 1.0); }));
-    pack.image("Panal_Eyebro_Cliper.png", fixed(170, 60, [](cairo_t* cr) { tweezers(cr, {-78, 0}, 150, 8); }));
+    pack.image("Use_steamer.png", sized(220, 240, [](cairo_t* cr) { steamer(cr, {-39, 61}, 1.0); }));
+    pack.image("Panal_Eyebro_Cliper.png", sized(170, 60, [](cairo_t* cr) { tweezers(cr, {-78, 0}, 150, 8); }));
     // Tips at (-80, 0) from the centre: the game's collider.
-    pack.image("Use_EyeClipper2_1.png", fixed(190, 70, [](cairo_t* cr) { tweezers(cr, {-82, 0}, 168, 14); }));
-    pack.image("Use_EyeClipper2_2.png", fixed(190, 70, [](cairo_t* cr) { tweezers(cr, {-82, 0}, 168, 2); }));
+    pack.image("Use_EyeClipper2_1.png", sized(190, 70, [](cairo_t* cr) { tweezers(cr, {-82, 0}, 168, 14); }));
+    pack.image("Use_EyeClipper2_2.png", sized(190, 70, [](cairo_t* cr) { tweezers(cr, {-82, 0}, 168, 2); }));
     // Roller at (-90, 10): the game's collider, on the panel and in hand alike.
-    pack.image("Panal_BlackCircle_Remover.png", fixed(220, 70, [](cairo_t* cr) { eyeRoller(cr, {-90, 10}); }));
-    pack.image("Panal_Powder.png", fixed(130, 120, powderCompact));
-    pack.image("use_sprey.png", fixed(100, 180, sprayBottle));
-    pack.image("Panal_plate.png", fixed(190, 80, [](cairo_t* cr) { plate(cr, {0, 0}, 184, 66, hex(0xffffff)); }));
-    pack.image("Panal_Kukamber_L.png", fixed(124, 124, cucumberSlice));
+    pack.image("Panal_BlackCircle_Remover.png", sized(220, 70, [](cairo_t* cr) { eyeRoller(cr, {-90, 10}); }));
+    pack.image("Panal_Powder.png", sized(130, 120, powderCompact));
+    pack.image("use_sprey.png", sized(100, 180, sprayBottle));
+    pack.image("Panal_plate.png", sized(190, 80, [](cairo_t* cr) { plate(cr, {0, 0}, 184, 66, hex(0xffffff)); }));
+    pack.image("Panal_Kukamber_L.png", sized(124, 124, cucumberSlice));
 }
 
 }  // namespace
