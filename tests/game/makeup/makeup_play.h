@@ -1,0 +1,110 @@
+// Driving the makeup scene through the real program: the script that reaches it from launch,
+// where its arrows, tools and thumbnails are (measured once from a `tree` of the running
+// scene), a script builder that plays it, and readers for the trace of marked moments.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/salon_run.h"
+
+namespace makeup_test {
+
+using json = nlohmann::json;
+
+struct Pt {
+    double x = 0, y = 0;
+};
+
+// Launch, the title's play button, the loading screen, one card to the right on the
+// carousel (the makeup card) and a tap on it; ends just after the scene has been entered.
+// `fit` is the screens' vertical scale while a banner is shown (their top edges stay put).
+std::string toMakeupScript(const std::string& before = "", double fit = 1.0);
+
+// One `tree` dump: its nodes by path.
+class Tree {
+public:
+    explicit Tree(std::vector<json> nodes) : nodes_(std::move(nodes)) {}
+    // The first node matching; an empty object (and a test failure) when none does.
+    const json& find(const std::string& what, const std::function<bool(const json&)>& match) const;
+    const json& byPath(const std::string& path) const;
+    const json& byImage(const std::string& image) const;
+    const json& byName(const std::string& name) const;
+    const json& thumb(int category, int item) const;
+    const json& strip(int category) const;
+    const json& tool(int category) const;
+    const json& page(int index) const;
+    const json& scene() const;
+    // Nodes of `cls` directly under the scene layer.
+    std::vector<json> layerChildren(const std::string& cls) const;
+    std::vector<json> children(const std::string& path) const;
+    const std::vector<json>& nodes() const { return nodes_; }
+
+private:
+    std::vector<json> nodes_;
+};
+
+std::string parentPath(const std::string& path);
+Pt centre(const json& node);
+bool shown(const json& node);
+
+// Where to touch, measured from the scene a few seconds after it opened.
+struct Layout {
+    Pt next, previous;
+    std::array<Pt, 8> tool;                  // while the tool's page is on screen
+    std::array<std::array<Pt, 10>, 8> thumb;  // once the strip has reached its bottom end
+    std::array<std::array<double, 4>, 8> window;  // each strip's visible box [x, y, w, h]
+    bool reachable(int category, int item) const;
+};
+
+// The layout without a banner (measured once, then shared).
+const Layout& layout();
+// The layout of a run that starts with `before`, with the screens fitted to `fit`.
+Layout measure(const std::string& before, double fit, const SalonOptions& options);
+
+// Builds a script that plays the scene from its opening.
+class Play {
+public:
+    explicit Play(const Layout& layout = makeup_test::layout(), const std::string& before = "", double fit = 1.0)
+        : layout_(layout), script_(toMakeupScript(before, fit)) {}
+    Play& raw(const std::string& lines);
+    Play& wait(double seconds);
+    Play& tap(Pt p);
+    // Arrow taps (each followed by the one-second rest) until page `page` is on screen.
+    Play& toPage(int page);
+    // Shows the tool's page, taps the tool and waits until its strip has scrolled down.
+    Play& tool(int category);
+    // Taps thumbnail `item` of `category` (its strip must be on screen), first waiting for the
+    // strip's scroll to reach the bottom end where needed.
+    Play& thumb(int category, int item);
+    // Leaves through the settings panel's menu button and comes back through the loading
+    // screen and the carousel, which still shows the makeup card.
+    Play& returnViaMenu();
+    Play& mark(const std::string& name);
+    Play& tree(const std::string& name);
+    Play& state(const std::string& name);
+    const std::string& script() const { return script_; }
+    int page() const { return page_; }
+
+private:
+    const Layout& layout_;
+    std::string script_;
+    int page_ = 0;
+    double elapsed_ = 0;       // seconds since the scene opened, as far as waits and taps tell
+    double stripSettles_ = 3;  // when the strip on screen reaches its bottom end
+};
+
+// The events after mark `name` up to the next mark.
+std::vector<json> afterMark(const SalonRun& r, const std::string& name);
+// Events from mark `from` up to mark `to`.
+std::vector<json> between(const SalonRun& r, const std::string& from, const std::string& to);
+Tree treeAt(const SalonRun& r, const std::string& name);
+json stateAt(const SalonRun& r, const std::string& name);
+// Effects started (their files) among `events`.
+std::vector<std::string> effects(const std::vector<json>& events);
+
+}  // namespace makeup_test
