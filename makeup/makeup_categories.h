@@ -13,11 +13,11 @@ inline constexpr int kItemsPerCategory = 10;
 inline constexpr int kPageCount = 4;
 
 struct Category {
-    const char* key;          // name of the face sprite and key in mackup_values
-    const char* startImage;   // the look with nothing chosen
-    bool startsVisible;       // false: the sprite shows only while an item of it is on
-    float x, y;               // design position on the face
-    bool sharedWithDressUp;   // the choice is written under the same key of dreesup_values
+    const char* key;         // name of the face sprite and key in mackup_values
+    const char* startImage;  // the look with nothing chosen
+    bool startsVisible;      // false: the sprite shows only while an item of it is on
+    float x, y;              // design position on the face
+    bool sharedWithDressUp;  // the choice is written under the same key of dreesup_values
 };
 
 inline constexpr std::array<Category, kCategoryCount> kCategories = {{

@@ -64,4 +64,6 @@ void makeupview::Particle(engine::Vec2 point) {
     });
 }
 
-void makeupview::Appriciation() { playPraiseVoice(engine::randomInt(1, 7)); }
+void makeupview::Appriciation() {
+    playPraiseVoice(engine::randomInt(1, 7));
+}

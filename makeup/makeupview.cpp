@@ -21,14 +21,16 @@ namespace {
 constexpr float kStripX[kCategoryCount] = {640, 630, 615, 610, 650, 630, 600, 635};
 constexpr float kStripY = 270;
 constexpr engine::Vec2 kToolPosition[kCategoryCount] = {{254, 106}, {523, 167}, {222, 166}, {506, 149},
-                                                       {253, 135}, {515, 134}, {201, 111}, {527, 109}};
+                                                        {253, 135}, {515, 134}, {201, 111}, {527, 109}};
 // Pages wait off screen to the right until the bar first slides them in.
 constexpr float kPageParkX = 1536;
 constexpr float kPageWidth = 768;
 constexpr uint8_t kArrowActive = 255;
 constexpr uint8_t kArrowAtEnd = 150;
 
-void scaleToWindow(engine::Node* node) { node->setScale(designX(1), designY(1)); }
+void scaleToWindow(engine::Node* node) {
+    node->setScale(designX(1), designY(1));
+}
 
 // A sprite of `file` at design position (x, y), scaled to the window.
 std::unique_ptr<engine::Sprite> placedSprite(const std::string& file, float x, float y) {
@@ -69,7 +71,8 @@ bool makeupview::init() {
     previous_arrow->setOpacity(kArrowAtEnd);
 
     addTouchListener([this](engine::Touch* touch) { onTouchBegan(touch); });
-    scheduleOnce("KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
+    scheduleOnce(
+        "KeyBackOn", [this](float) { KeyBackOn(); }, 2.0f);
     followBanner();
     return true;
 }
@@ -124,7 +127,8 @@ void makeupview::buildToolBar() {
         buildStrip(i);
     }
 
-    for (int i = 0; i < kCategoryCount; ++i) thumb_strips[i]->setPosition(designX(kStripX[i]), designY(kStripY));
+    for (int i = 0; i < kCategoryCount; ++i)
+        thumb_strips[i]->setPosition(designX(kStripX[i]), designY(kStripY));
     thumb_strips[0]->scrollToBottom(3.0f, true);
     thumb_strips[0]->setVisible(true);
 
@@ -148,8 +152,9 @@ void makeupview::buildStrip(int category) {
         auto button = engine::Button::create(makeup::thumbnailImage(category, n), "", "");
         button->setEnabled(true);
         button->setTag(10 * category + n);
-        button->setTouchCallback(
-            [this](engine::Button* sender, engine::Button::TouchPhase phase) { onButtonClick(sender, phase); });
+        button->setTouchCallback([this](engine::Button* sender, engine::Button::TouchPhase phase) {
+            onButtonClick(sender, phase);
+        });
         thumb_buttons[category][n] = strip->addChild(std::move(button));
     }
 
@@ -172,8 +177,8 @@ void makeupview::onTouchBegan(engine::Touch* touch) {
 
     // An arrow reacts when it is not pulsing and not dimmed at the end of the bar.
     auto ready = [this](const engine::Sprite* arrow) {
-        return arrow->getBoundingBox().containsPoint(touch_point) && arrow->getNumberOfRunningActions() == 0 &&
-               arrow->getOpacity() == kArrowActive;
+        return arrow->getBoundingBox().containsPoint(touch_point) &&
+               arrow->getNumberOfRunningActions() == 0 && arrow->getOpacity() == kArrowActive;
     };
     if (ready(next_arrow)) {
         turnPage(+1);
@@ -202,7 +207,8 @@ void makeupview::turnPage(int step) {
     Tap_Sound();
     // All input rests for a second so the slide cannot be doubled.
     Touch_Disable();
-    scheduleOnce("Touch_Enable", [this](float) { Touch_Enable(); }, 1.0f);
+    scheduleOnce(
+        "Touch_Enable", [this](float) { Touch_Enable(); }, 1.0f);
     opposite->setOpacity(kArrowActive);
     pressed->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2, 1.1f * designX(1), designY(1)),
                                                 engine::ScaleTo::create(0.2, designX(1), designY(1)),

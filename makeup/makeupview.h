@@ -74,6 +74,7 @@ private:
     std::array<engine::Sprite*, makeup::kCategoryCount> tool_sprites{};
     engine::Sprite* eyebrow = nullptr;
     std::array<engine::ScrollView*, makeup::kCategoryCount> thumb_strips{};
-    std::array<std::array<engine::Button*, makeup::kItemsPerCategory>, makeup::kCategoryCount> thumb_buttons{};
+    std::array<std::array<engine::Button*, makeup::kItemsPerCategory>, makeup::kCategoryCount>
+        thumb_buttons{};
     std::array<CategoryArray, makeup::kCategoryCount> item_selected{};
 };

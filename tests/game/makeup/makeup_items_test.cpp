@@ -11,8 +11,8 @@ using namespace makeup_test;
 
 namespace {
 constexpr const char* kTap = "tap button.mp3";
-const std::set<std::string> kPraise = {"perfect.mp3", "Vary_Good.mp3", "Well_Done.mp3", "amzing.mp3",
-                                       "Excellent.mp3", "GOOD_JOB.mp3", "owsome.mp3"};
+const std::set<std::string> kPraise = {"perfect.mp3",   "Vary_Good.mp3", "Well_Done.mp3", "amzing.mp3",
+                                       "Excellent.mp3", "GOOD_JOB.mp3",  "owsome.mp3"};
 
 int bursts(const std::vector<json>& events) {
     int n = 0;
@@ -30,10 +30,14 @@ struct Category {
     bool shared;             // also kept under the same key of dreesup_values
 };
 const Category kCategories[8] = {
-    {"EyeBall", "makeup_eyeball.png", false}, {"EyeShadow", nullptr, false},
-    {"EyeLash", "makeup_eyelash.png", false}, {"Blush", nullptr, false},
-    {"Lips", "Mackup_4_11.png", false},       {"Earring", nullptr, true},
-    {"Necklash", nullptr, true},              {"Hair", "Mackup_7_11.png", true},
+    {"EyeBall", "makeup_eyeball.png", false},
+    {"EyeShadow", nullptr, false},
+    {"EyeLash", "makeup_eyelash.png", false},
+    {"Blush", nullptr, false},
+    {"Lips", "Mackup_4_11.png", false},
+    {"Earring", nullptr, true},
+    {"Necklash", nullptr, true},
+    {"Hair", "Mackup_7_11.png", true},
 };
 }  // namespace
 
@@ -117,11 +121,11 @@ TEST(MakeupItems, ATouchThatDoesNotEndOnItsThumbnailAppliesNothingAndIsSilent) {
         std::string touch;
     };
     const Case cases[] = {
-        {"slid off sideways", "down " + at(a.x, a.y) + "\nmoveto " + at(a.x - 300, a.y) + " 0.3\nup " +
-                                  at(a.x - 300, a.y) + "\n"},
+        {"slid off sideways",
+         "down " + at(a.x, a.y) + "\nmoveto " + at(a.x - 300, a.y) + " 0.3\nup " + at(a.x - 300, a.y) + "\n"},
         {"cancelled", "down " + at(a.x, a.y) + "\nframes 3\ncancel " + at(a.x, a.y) + "\n"},
-        {"taken over by the strip's drag", "down " + at(a.x, a.y) + "\nmoveto " + at(a.x, a.y + 150) +
-                                               " 0.3\nup " + at(a.x, a.y + 150) + "\n"},
+        {"taken over by the strip's drag",
+         "down " + at(a.x, a.y) + "\nmoveto " + at(a.x, a.y + 150) + " 0.3\nup " + at(a.x, a.y + 150) + "\n"},
     };
     Play p;
     p.wait(3.1);  // the strip has scrolled down to where the layout was measured

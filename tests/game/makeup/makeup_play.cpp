@@ -20,12 +20,14 @@ const json& missing(const std::string& what) {
 }  // namespace
 
 std::string toMakeupScript(const std::string& before, double fit) {
-    auto tap = [fit](double x, double y) { return "tap " + number(x) + " " + number(1024 - (1024 - y) * fit) + "\n"; };
+    auto tap = [fit](double x, double y) {
+        return "tap " + number(x) + " " + number(1024 - (1024 - y) * fit) + "\n";
+    };
     // The title's play button answers from 4.5 s; the loading screen lasts 5 s and fades
     // over 1 s; the carousel's arrow rests input for 1.1 s; the card opens 0.6 s after it is
     // touched.
-    return before + "wait 4.6\n" + tap(623, 424) + "wait 6.5\n" + tap(717, 512) + "wait 1.2\n" + tap(384, 512) +
-           "wait 0.7\n";
+    return before + "wait 4.6\n" + tap(623, 424) + "wait 6.5\n" + tap(717, 512) + "wait 1.2\n" +
+           tap(384, 512) + "wait 0.7\n";
 }
 
 std::string parentPath(const std::string& path) {
@@ -38,7 +40,9 @@ Pt centre(const json& node) {
     return {b[0].get<double>() + b[2].get<double>() / 2, b[1].get<double>() + b[3].get<double>() / 2};
 }
 
-bool shown(const json& node) { return node.value("shown", false); }
+bool shown(const json& node) {
+    return node.value("shown", false);
+}
 
 const json& Tree::find(const std::string& what, const std::function<bool(const json&)>& match) const {
     for (const json& n : nodes_)
@@ -72,7 +76,9 @@ const json& Tree::tool(int category) const {
     return byImage("Makeup_tool_" + std::to_string(category + 1) + ".png");
 }
 
-const json& Tree::page(int index) const { return byPath(parentPath(tool(2 * index).value("path", "/"))); }
+const json& Tree::page(int index) const {
+    return byPath(parentPath(tool(2 * index).value("path", "/")));
+}
 
 const json& Tree::scene() const {
     return find("makeupview", [](const json& n) { return n["class"] == "makeupview"; });
@@ -98,7 +104,8 @@ bool Layout::reachable(int category, int item) const {
     Pt p = thumb[category][item];
     const auto& w = window[category];
     constexpr double kMargin = 10;
-    return p.x > w[0] + kMargin && p.x < w[0] + w[2] - kMargin && p.y > w[1] + kMargin && p.y < w[1] + w[3] - kMargin;
+    return p.x > w[0] + kMargin && p.x < w[0] + w[2] - kMargin && p.y > w[1] + kMargin &&
+           p.y < w[1] + w[3] - kMargin;
 }
 
 Layout measure(const std::string& before, double fit, const SalonOptions& options) {
@@ -163,8 +170,8 @@ Play& Play::tool(int category) {
 }
 
 Play& Play::thumb(int category, int item) {
-    EXPECT_TRUE(layout_.reachable(category, item)) << "thumbnail " << item << " of strip " << category
-                                                   << " is not on screen at the strip's bottom end";
+    EXPECT_TRUE(layout_.reachable(category, item))
+        << "thumbnail " << item << " of strip " << category << " is not on screen at the strip's bottom end";
     // A touch on a strip stops its scroll where it is.
     if (elapsed_ < stripSettles_) wait(stripSettles_ - elapsed_ + 0.05);
     return tap(layout_.thumb[category][item]).wait(0.1);
@@ -177,11 +184,17 @@ Play& Play::returnViaMenu() {
     return raw("tap 61 958\nwait 2\ntap 61 858\nwait 7\ntap 384 512\nwait 0.7\n");
 }
 
-Play& Play::mark(const std::string& name) { return raw("echo " + name + "\n"); }
+Play& Play::mark(const std::string& name) {
+    return raw("echo " + name + "\n");
+}
 
-Play& Play::tree(const std::string& name) { return mark(name).raw("tree\n"); }
+Play& Play::tree(const std::string& name) {
+    return mark(name).raw("tree\n");
+}
 
-Play& Play::state(const std::string& name) { return mark(name).raw("state\n"); }
+Play& Play::state(const std::string& name) {
+    return mark(name).raw("state\n");
+}
 
 std::vector<json> afterMark(const SalonRun& r, const std::string& name) {
     std::vector<json> out;

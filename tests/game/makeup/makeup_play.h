@@ -5,10 +5,9 @@
 
 #include <array>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/salon_run.h"
 
@@ -55,8 +54,8 @@ bool shown(const json& node);
 // Where to touch, measured from the scene a few seconds after it opened.
 struct Layout {
     Pt next, previous;
-    std::array<Pt, 8> tool;                  // while the tool's page is on screen
-    std::array<std::array<Pt, 10>, 8> thumb;  // once the strip has reached its bottom end
+    std::array<Pt, 8> tool;                       // while the tool's page is on screen
+    std::array<std::array<Pt, 10>, 8> thumb;      // once the strip has reached its bottom end
     std::array<std::array<double, 4>, 8> window;  // each strip's visible box [x, y, w, h]
     bool reachable(int category, int item) const;
 };
@@ -69,7 +68,8 @@ Layout measure(const std::string& before, double fit, const SalonOptions& option
 // Builds a script that plays the scene from its opening.
 class Play {
 public:
-    explicit Play(const Layout& layout = makeup_test::layout(), const std::string& before = "", double fit = 1.0)
+    explicit Play(const Layout& layout = makeup_test::layout(), const std::string& before = "",
+                  double fit = 1.0)
         : layout_(layout), script_(toMakeupScript(before, fit)) {}
     Play& raw(const std::string& lines);
     Play& wait(double seconds);

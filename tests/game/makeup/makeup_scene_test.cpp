@@ -33,23 +33,35 @@ TEST(MakeupScene, OpensOnTheFirstPageWithTheFaceDrawnInOrderAndTheEyeColourStrip
     Tree t = treeAt(r, "open");
 
     // Back to front: each later sprite is drawn over the earlier ones.
-    const char* order[] = {"makeup_eye_white.png", "EyeBall", "makeup_character.png", "EyeShadow",
-                           "makeup_eyelinear.png", "EyeLash", "Blush", "Lips", "Necklash",
-                           "makeup_eyebrow.png", "Hair", "Earring"};
+    const char* order[] = {"makeup_eye_white.png",
+                           "EyeBall",
+                           "makeup_character.png",
+                           "EyeShadow",
+                           "makeup_eyelinear.png",
+                           "EyeLash",
+                           "Blush",
+                           "Lips",
+                           "Necklash",
+                           "makeup_eyebrow.png",
+                           "Hair",
+                           "Earring"};
     auto face = t.children(parentPath(t.byName("Lips")["path"]));
     ASSERT_EQ(face.size(), std::size(order));
     for (size_t i = 0; i < face.size(); ++i) {
         bool named = face[i]["name"] == order[i] || face[i]["image"] == order[i];
         EXPECT_TRUE(named) << i << ": " << face[i];
     }
-    for (const char* hidden : {"EyeShadow", "Blush", "Necklash", "Earring"}) EXPECT_FALSE(shown(t.byName(hidden))) << hidden;
-    for (const char* always : {"EyeBall", "EyeLash", "Lips", "Hair"}) EXPECT_TRUE(shown(t.byName(always))) << always;
+    for (const char* hidden : {"EyeShadow", "Blush", "Necklash", "Earring"})
+        EXPECT_FALSE(shown(t.byName(hidden))) << hidden;
+    for (const char* always : {"EyeBall", "EyeLash", "Lips", "Hair"})
+        EXPECT_TRUE(shown(t.byName(always))) << always;
 
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(shown(t.strip(c)), c == 0) << "strip " << c;
         EXPECT_EQ(t.tool(c)["actions"], 0) << "no tool pulses at the start, tool " << c;
     }
-    double top = t.strip(0)["box"][3].get<double>() - t.byPath(parentPath(t.thumb(0, 0)["path"]))["box"][3].get<double>();
+    double top = t.strip(0)["box"][3].get<double>() -
+                 t.byPath(parentPath(t.thumb(0, 0)["path"]))["box"][3].get<double>();
     EXPECT_GT(scroll(t, 0), top) << "the opening scroll has begun";
     EXPECT_LT(scroll(t, 0), 0.0);
     EXPECT_DOUBLE_EQ(scroll(treeAt(r, "settled"), 0), 0.0) << "and reaches the bottom end within 3 s";
@@ -183,7 +195,13 @@ TEST(MakeupPanel, SharingTakesAPictureWithoutTheToolsOrThePanelAndShowsTheToolsA
     std::string data = freshDirectory("makeup-share");
     std::string before = freshDirectory("makeup-shot") + "/before.png";
     Play p;
-    p.tap({61, 958}).wait(2.0).raw("shot " + before + "\n").mark("share").tap({61, 658}).wait(0.3).tree("after");
+    p.tap({61, 958})
+        .wait(2.0)
+        .raw("shot " + before + "\n")
+        .mark("share")
+        .tap({61, 658})
+        .wait(0.3)
+        .tree("after");
     SalonRun r = runSalon(p.script(), {data, {}});
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
