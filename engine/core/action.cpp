@@ -36,31 +36,19 @@ double FiniteTimeAction::overshoot() const { return std::max(0.0, elapsed_ - dur
 
 // ---- interval actions ---------------------------------------------------------------------
 
-// Moves and jumps stack: each step applies only its own change, so a jump in place and a
-// slide running at the same time on one node add up instead of overwriting each other.
-namespace {
-Vec2 stackedStart(Node* target, Vec2& start, Vec2 previous) {
-    Vec2 moved = target->getPosition() - previous;  // what others did since our last step
-    start = start + moved;
-    return start;
-}
-}  // namespace
-
 void MoveTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
+    start_ = target->getPosition();
     delta_ = relative_ ? value_ : value_ - start_;
 }
 
 void MoveTo::update(double t) {
-    Vec2 s = stackedStart(target_, start_, previous_);
-    previous_ = {float(s.x + delta_.x * t), float(s.y + delta_.y * t)};
-    target_->setPosition(previous_);
+    target_->setPosition(float(start_.x + delta_.x * t), float(start_.y + delta_.y * t));
 }
 
 void JumpTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
+    start_ = target->getPosition();
     delta_ = relative_ ? value_ : value_ - start_;
 }
 
@@ -69,9 +57,7 @@ void JumpTo::update(double t) {
     if (t >= 1.0) frac = 0;  // land exactly on the end point
     double y = height_ * 4.0 * frac * (1.0 - frac) + delta_.y * t;
     double x = delta_.x * t;
-    Vec2 s = stackedStart(target_, start_, previous_);
-    previous_ = {float(s.x + x), float(s.y + y)};
-    target_->setPosition(previous_);
+    target_->setPosition(float(start_.x + x), float(start_.y + y));
 }
 
 void ScaleTo::startWithTarget(Node* target) {

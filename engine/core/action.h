@@ -62,7 +62,7 @@ public:
     void update(double t) override;
 
 private:
-    Vec2 value_, start_, delta_, previous_;
+    Vec2 value_, start_, delta_;
     bool relative_;
 };
 
@@ -84,7 +84,7 @@ public:
     void update(double t) override;
 
 private:
-    Vec2 value_, start_, delta_, previous_;
+    Vec2 value_, start_, delta_;
     float height_;
     int jumps_;
     bool relative_;

@@ -124,16 +124,6 @@ TEST_F(Actions, ActionsOfANodeOffStageWait) {
     EXPECT_FLOAT_EQ(n->getPositionX(), 10);
 }
 
-TEST_F(Actions, AJumpInPlaceAndASlideOnOneNodeAddUp) {
-    Node* n = stage();
-    n->setPosition(-60, 100);
-    n->runAction(MoveTo::create(0.5, {60, 100}));
-    n->runAction(JumpBy::create(1.0, {0, 0}, 5, 3));
-    frames(60);
-    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
-    EXPECT_NEAR(n->getPositionY(), 100, 1e-3);
-}
-
 TEST_F(Actions, AnActionOrTimerStartedByATouchCountsFromThatMoment) {
     Node* n = stage();
     auto l = TouchListener::create();
