@@ -49,7 +49,9 @@ void run(const std::vector<std::string>& argv, const std::filesystem::path& log)
     const int err = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
-        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(err));
+        std::string msg = "cannot start " + argv[0] + ": " + std::strerror(err);
+        if (err == ENOENT) msg += " (scripts/deps.sh installs the tools the asset pack needs)";
+        throw std::runtime_error(msg);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
