@@ -4,7 +4,7 @@
 
 TEST(Launch, AFirstLaunchStoresTheDefaultsAndALaterLaunchReadsThemBack) {
     std::string data = freshDirectory("launch");
-    SalonRun first = runSalon("state\n", {data});
+    SalonRun first = runSalon("state\n", SalonOptions{data, {}});
     ASSERT_EQ(first.status, 0) << first.stderrText;
     auto s1 = first.lastState();
     EXPECT_EQ(s1["store"]["FirstTime"], true);
@@ -12,7 +12,7 @@ TEST(Launch, AFirstLaunchStoresTheDefaultsAndALaterLaunchReadsThemBack) {
     EXPECT_EQ(s1["levelNo"], -1);
     EXPECT_EQ(first.of("store").size(), 2u);
 
-    SalonRun second = runSalon("state\n", {data});
+    SalonRun second = runSalon("state\n", SalonOptions{data, {}});
     EXPECT_EQ(second.lastState()["levelNo"], -1);
     EXPECT_TRUE(second.of("store").empty()) << "a later launch writes nothing";
 }
