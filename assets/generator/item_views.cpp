@@ -92,7 +92,7 @@ void drawItemView(cairo_t* cr, Category category, int item) {
         case Category::Shoes: {
             const Figure f = dressupFigure();
             cairo_save(cr);
-            fitBox(cr, {f.x, f.footY + 40}, 130, 130, kBox, kSize, kSize);
+            fitBox(cr, {f.x, f.footY + 24}, 140, 112, kBox, kSize, kSize);
             drawShoes(cr, f, item);
             cairo_restore(cr);
             break;
