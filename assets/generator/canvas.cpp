@@ -75,12 +75,18 @@ Rgba hsl(double hue, double s, double l, double alpha) {
     const double hp = hue / 60.0;
     const double x = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
-    if (hp < 1) r = c, g = x;
-    else if (hp < 2) r = x, g = c;
-    else if (hp < 3) g = c, b = x;
-    else if (hp < 4) g = x, b = c;
-    else if (hp < 5) r = x, b = c;
-    else r = c, b = x;
+    if (hp < 1)
+        r = c, g = x;
+    else if (hp < 2)
+        r = x, g = c;
+    else if (hp < 3)
+        g = c, b = x;
+    else if (hp < 4)
+        g = x, b = c;
+    else if (hp < 5)
+        r = x, b = c;
+    else
+        r = c, b = x;
     const double m = l - c / 2;
     return {r + m, g + m, b + m, alpha};
 }
@@ -98,7 +104,8 @@ Surface render(const Picture& picture) {
     const int w = int(std::ceil(width));
     const int h = int(std::ceil(height));
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    check(cairo_surface_status(surface.get()), "creating a " + std::to_string(w) + "x" + std::to_string(h) + " image");
+    check(cairo_surface_status(surface.get()),
+          "creating a " + std::to_string(w) + "x" + std::to_string(h) + " image");
     Context cr(cairo_create(surface.get()));
     cairo_translate(cr.get(), w / 2.0 - picture.centre.x, h / 2.0 + picture.centre.y);
     cairo_scale(cr.get(), 1, -1);
@@ -132,7 +139,9 @@ void ellipsePath(cairo_t* cr, Point c, double rx, double ry) {
     cairo_restore(cr);
 }
 
-void circlePath(cairo_t* cr, Point c, double r) { ellipsePath(cr, c, r, r); }
+void circlePath(cairo_t* cr, Point c, double r) {
+    ellipsePath(cr, c, r, r);
+}
 
 void roundRectPath(cairo_t* cr, Point c, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -219,13 +228,16 @@ void dropPath(cairo_t* cr, Point top, double w, double h) {
     const Point centre{top.x, top.y - h + r};
     cairo_new_sub_path(cr);
     cairo_move_to(cr, top.x, top.y);
-    cairo_curve_to(cr, top.x + r * 0.4, top.y - h * 0.35, centre.x + r, centre.y + r * 0.6, centre.x + r, centre.y);
+    cairo_curve_to(cr, top.x + r * 0.4, top.y - h * 0.35, centre.x + r, centre.y + r * 0.6, centre.x + r,
+                   centre.y);
     cairo_arc_negative(cr, centre.x, centre.y, r, 0, -kPi);
     cairo_curve_to(cr, centre.x - r, centre.y + r * 0.6, top.x - r * 0.4, top.y - h * 0.35, top.x, top.y);
     cairo_close_path(cr);
 }
 
-void setColor(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, Rgba c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void fillWith(cairo_t* cr, Rgba c) {
     setColor(cr, c);
@@ -285,7 +297,8 @@ void sparkles(cairo_t* cr, Point c, double w, double h, int count, Rgba colour, 
     }
 }
 
-void label(cairo_t* cr, const std::string& text, Point c, double size, Rgba fill, Rgba line, double lineWidth) {
+void label(cairo_t* cr, const std::string& text, Point c, double size, Rgba fill, Rgba line,
+           double lineWidth) {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
     cairo_scale(cr, 1, -1);

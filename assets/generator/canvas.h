@@ -18,9 +18,15 @@ struct Point {
     double x = 0;
     double y = 0;
 };
-inline Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-inline Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-inline Point operator*(Point a, double k) { return {a.x * k, a.y * k}; }
+inline Point operator+(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Point operator-(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Point operator*(Point a, double k) {
+    return {a.x * k, a.y * k};
+}
 
 struct Rgba {
     double r = 0, g = 0, b = 0, a = 1;
@@ -63,9 +69,13 @@ struct Picture {
 };
 
 // A picture drawn where the game places it: its image is centred on `at` and holds the drawing.
-inline Picture placedAt(Point at, Drawing draw) { return {at, 0, 0, 2, std::move(draw)}; }
+inline Picture placedAt(Point at, Drawing draw) {
+    return {at, 0, 0, 2, std::move(draw)};
+}
 // A picture of a fixed size, drawn around (0, 0) at its centre.
-inline Picture sized(double w, double h, Drawing draw) { return {{0, 0}, w, h, 0, std::move(draw)}; }
+inline Picture sized(double w, double h, Drawing draw) {
+    return {{0, 0}, w, h, 0, std::move(draw)};
+}
 
 // Renders the picture into a new ARGB32 surface. Throws std::runtime_error on a cairo error.
 Surface render(const Picture& picture);
@@ -92,8 +102,8 @@ void dropPath(cairo_t* cr, Point top, double width, double height);
 
 // ---- paint ----
 void setColor(cairo_t* cr, Rgba c);
-void fillWith(cairo_t* cr, Rgba c);                       // fills and clears the path
-void strokeWith(cairo_t* cr, Rgba c, double width);       // strokes and clears the path
+void fillWith(cairo_t* cr, Rgba c);                  // fills and clears the path
+void strokeWith(cairo_t* cr, Rgba c, double width);  // strokes and clears the path
 void fillPreserve(cairo_t* cr, Rgba c);
 void outline(cairo_t* cr, Rgba fill, Rgba line, double width);  // fill, then stroke the same path
 // Sources: vertical or along any line, and radial; stops are (offset, colour).

@@ -18,7 +18,8 @@ constexpr double kW = 768, kH = 1024;
 Surface load(const std::filesystem::path& pack, const std::string& file) {
     Surface s(cairo_image_surface_create_from_png((pack / file).c_str()));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error((pack / file).string() + ": " + cairo_status_to_string(cairo_surface_status(s.get())));
+        throw std::runtime_error((pack / file).string() + ": " +
+                                 cairo_status_to_string(cairo_surface_status(s.get())));
     }
     return s;
 }
@@ -35,7 +36,8 @@ void place(cairo_t* cr, const std::filesystem::path& pack, const Layer& layer) {
     cairo_restore(cr);
 }
 
-std::vector<Layer> withBackground(const std::string& background, std::vector<Layer> layers, std::vector<Layer> over = {}) {
+std::vector<Layer> withBackground(const std::string& background, std::vector<Layer> layers,
+                                  std::vector<Layer> over = {}) {
     layers.insert(layers.begin(), {background, {384, 512}});
     layers.insert(layers.end(), over.begin(), over.end());
     return layers;
@@ -62,7 +64,8 @@ std::vector<Layer> gallery(const std::filesystem::path& pack, const std::vector<
 
 }  // namespace
 
-void writeContactSheet(const std::filesystem::path& pack, const std::filesystem::path& out, double scale, int only) {
+void writeContactSheet(const std::filesystem::path& pack, const std::filesystem::path& out, double scale,
+                       int only) {
     const std::vector<Layer> spaTools{{"Spa_tool_panel.png", {383, 85}}, {"Panal_Soap_Fill.png", {180, 115}},
                                       {"Panal_towel.png", {416, 120}},   {"Panal_shower.png", {600, 135}},
                                       {"btn_next.png", {720, 80}},       {"btn_previous.png", {48, 80}}};
@@ -73,19 +76,24 @@ void writeContactSheet(const std::filesystem::path& pack, const std::filesystem:
     const std::vector<Layer> spaBlink{{"character_eye_blink_1.png", {403, 584}},
                                       {"Panal_Kukamber_L.png", {507, 573}},
                                       {"Use_shower.png", {560, 300}}};
-    const std::vector<Layer> makeupFrame{{"makeup_tool_panel.png", {383, 69}}, {"makeup_side_panel.png", {690, 580}},
-                                         {"Makeup_tool_1.png", {254, 106}},    {"Makeup_tool_2.png", {523, 167}},
-                                         {"Makeup_Thumb_5_3.png", {690, 820}}, {"Makeup_Thumb_5_4.png", {690, 720}},
-                                         {"btn_next.png", {714, 110}},         {"btn_previous.png", {55, 110}}};
-    const std::vector<Layer> dressupFrame{{"dressup_panel.png", {686, 471}}, {"panelimage_1.png", {80, 760}},
-                                          {"panelimage_2.png", {80, 606}},   {"panelimage_3.png", {80, 454}},
-                                          {"panelimage_4.png", {80, 305}},   {"panelimage_5.png", {80, 160}},
-                                          {"dressup_panel_dress_1.png", {690, 780}},
-                                          {"dressup_panel_dress_2.png", {690, 680}}};
-    const std::vector<Layer> title{{"bg_main.png", {384, 512}},        {"Main_Rays.png", {398.98, 929.31}},
-                                   {"title.png", {386, 894}},          {"Character_blink_2.png", {371.02, 394.19}},
-                                   {"Play_main_screen.png", {623.61, 424.14}}, {"Main_Star_Bt.png", {718.45, 968.25}},
-                                   {"Speaker_On.png", {59.53, 963.26}}, {"more_button.png", {59.53, 858}}};
+    const std::vector<Layer> makeupFrame{
+        {"makeup_tool_panel.png", {383, 69}}, {"makeup_side_panel.png", {690, 580}},
+        {"Makeup_tool_1.png", {254, 106}},    {"Makeup_tool_2.png", {523, 167}},
+        {"Makeup_Thumb_5_3.png", {690, 820}}, {"Makeup_Thumb_5_4.png", {690, 720}},
+        {"btn_next.png", {714, 110}},         {"btn_previous.png", {55, 110}}};
+    const std::vector<Layer> dressupFrame{
+        {"dressup_panel.png", {686, 471}},         {"panelimage_1.png", {80, 760}},
+        {"panelimage_2.png", {80, 606}},           {"panelimage_3.png", {80, 454}},
+        {"panelimage_4.png", {80, 305}},           {"panelimage_5.png", {80, 160}},
+        {"dressup_panel_dress_1.png", {690, 780}}, {"dressup_panel_dress_2.png", {690, 680}}};
+    const std::vector<Layer> title{{"bg_main.png", {384, 512}},
+                                   {"Main_Rays.png", {398.98, 929.31}},
+                                   {"title.png", {386, 894}},
+                                   {"Character_blink_2.png", {371.02, 394.19}},
+                                   {"Play_main_screen.png", {623.61, 424.14}},
+                                   {"Main_Star_Bt.png", {718.45, 968.25}},
+                                   {"Speaker_On.png", {59.53, 963.26}},
+                                   {"more_button.png", {59.53, 858}}};
     std::vector<Layer> titleBlink = title;
     titleBlink.push_back({"Character_2_EB.png", {371.02, 394.19}});
     std::vector<std::vector<Layer>> scenes{
@@ -98,33 +106,64 @@ void writeContactSheet(const std::filesystem::path& pack, const std::filesystem:
         withBackground("dressup_bg.png", dressupLayers(8), dressupFrame),
         title,
         titleBlink,
-        {{"level_screen_bg.png", {384, 512}}, {"light.png", {384, 512}}, {"level_1.png", {384, 512}},
-         {"btn_previous.png", {55, 512}}, {"btn_next.png", {717, 512}}, {"Home.png", {72, 954}}},
+        {{"level_screen_bg.png", {384, 512}},
+         {"light.png", {384, 512}},
+         {"level_1.png", {384, 512}},
+         {"btn_previous.png", {55, 512}},
+         {"btn_next.png", {717, 512}},
+         {"Home.png", {72, 954}}},
         gallery(pack, {"Panal_Soap_Fill.png", "Panal_Soap_Empty.png", "Panal_Soap.png", "Panal_towel.png",
                        "Use_towel.png", "Panal_shower.png", "Use_shower.png", "Panal_Pink_mask.png",
                        "Panal_Pink_Stick.png", "Panal_Blue_Cream.png", "Panal_Blue_Stick.png"}),
-        gallery(pack, {"panel_dark_plate.png", "Panal_EyeMask_L.png", "Panal_PimpleRemover.png",
-                       "Use_Pimple_Remover.png", "Panal_steamer.png", "Use_steamer.png", "Panal_Eyebro_Cliper.png",
-                       "Use_EyeClipper2_1.png", "Use_EyeClipper2_2.png", "Panal_BlackCircle_Remover.png",
-                       "Panal_Powder.png", "use_sprey.png", "Panal_plate.png", "Panal_Kukamber_L.png",
-                       "Water_Drop.png", "Character_pimpal.png", "HInt_arrow.png", "CloseNormal.png"}),
-        gallery(pack, {"level_2.png", "level_3.png", "Makeup_tool_1.png", "Makeup_tool_2.png", "Makeup_tool_3.png",
-                       "Makeup_tool_4.png", "Makeup_tool_5.png", "Makeup_tool_6.png", "Makeup_tool_7.png",
-                       "Makeup_tool_8.png", "setting.png", "share.png", "Menu.png", "Speaker_OFF.png",
-                       "Progress_back.png", "Progress_bar.png"}),
-        gallery(pack, {"Makeup_Thumb_1_1.png", "Makeup_Thumb_1_2.png", "Makeup_Thumb_2_1.png", "Makeup_Thumb_2_2.png",
-                       "Makeup_Thumb_3_2.png", "Makeup_Thumb_3_3.png", "Makeup_Thumb_4_1.png", "Makeup_Thumb_4_9.png",
-                       "Makeup_Thumb_5_1.png", "Makeup_Thumb_5_10.png", "Makeup_Thumb_6_1.png", "Makeup_Thumb_6_7.png",
-                       "Makeup_Thumb_7_2.png", "Makeup_Thumb_7_8.png", "Makeup_Thumb_8_5.png", "Makeup_Thumb_8_7.png",
-                       "dressup_panel_dress_3.png", "dressup_panel_dress_10.png", "dressup_panel_shoes_3.png",
-                       "dressup_panel_shoes_5.png", "dressup_panel_hair_1.png", "dressup_panel_hair_2.png",
-                       "dressup_panel_necklash_2.png", "dressup_panel_earring_9.png", "panelimage_1.png",
-                       "panelimage_2.png", "panelimage_3.png", "panelimage_4.png", "panelimage_5.png",
-                       "particle_star.png", "particle_heart.png", "particle_drop.png", "particle_circle.png",
-                       "particle_smoke.png", "particle_glow.png"}),
+        gallery(pack,
+                {"panel_dark_plate.png", "Panal_EyeMask_L.png", "Panal_PimpleRemover.png",
+                 "Use_Pimple_Remover.png", "Panal_steamer.png", "Use_steamer.png", "Panal_Eyebro_Cliper.png",
+                 "Use_EyeClipper2_1.png", "Use_EyeClipper2_2.png", "Panal_BlackCircle_Remover.png",
+                 "Panal_Powder.png", "use_sprey.png", "Panal_plate.png", "Panal_Kukamber_L.png",
+                 "Water_Drop.png", "Character_pimpal.png", "HInt_arrow.png", "CloseNormal.png"}),
+        gallery(pack, {"level_2.png", "level_3.png", "Makeup_tool_1.png", "Makeup_tool_2.png",
+                       "Makeup_tool_3.png", "Makeup_tool_4.png", "Makeup_tool_5.png", "Makeup_tool_6.png",
+                       "Makeup_tool_7.png", "Makeup_tool_8.png", "setting.png", "share.png", "Menu.png",
+                       "Speaker_OFF.png", "Progress_back.png", "Progress_bar.png"}),
+        gallery(pack, {"Makeup_Thumb_1_1.png",
+                       "Makeup_Thumb_1_2.png",
+                       "Makeup_Thumb_2_1.png",
+                       "Makeup_Thumb_2_2.png",
+                       "Makeup_Thumb_3_2.png",
+                       "Makeup_Thumb_3_3.png",
+                       "Makeup_Thumb_4_1.png",
+                       "Makeup_Thumb_4_9.png",
+                       "Makeup_Thumb_5_1.png",
+                       "Makeup_Thumb_5_10.png",
+                       "Makeup_Thumb_6_1.png",
+                       "Makeup_Thumb_6_7.png",
+                       "Makeup_Thumb_7_2.png",
+                       "Makeup_Thumb_7_8.png",
+                       "Makeup_Thumb_8_5.png",
+                       "Makeup_Thumb_8_7.png",
+                       "dressup_panel_dress_3.png",
+                       "dressup_panel_dress_10.png",
+                       "dressup_panel_shoes_3.png",
+                       "dressup_panel_shoes_5.png",
+                       "dressup_panel_hair_1.png",
+                       "dressup_panel_hair_2.png",
+                       "dressup_panel_necklash_2.png",
+                       "dressup_panel_earring_9.png",
+                       "panelimage_1.png",
+                       "panelimage_2.png",
+                       "panelimage_3.png",
+                       "panelimage_4.png",
+                       "panelimage_5.png",
+                       "particle_star.png",
+                       "particle_heart.png",
+                       "particle_drop.png",
+                       "particle_circle.png",
+                       "particle_smoke.png",
+                       "particle_glow.png"}),
     };
     if (only < 0 || only > int(scenes.size())) {
-        throw std::runtime_error("scene " + std::to_string(only) + " out of range 1.." + std::to_string(scenes.size()));
+        throw std::runtime_error("scene " + std::to_string(only) + " out of range 1.." +
+                                 std::to_string(scenes.size()));
     }
     if (only > 0) scenes = {scenes[size_t(only - 1)]};
     const int columns = std::min(5, int(scenes.size()));

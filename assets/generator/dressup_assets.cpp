@@ -13,7 +13,9 @@ namespace gen {
 
 namespace {
 
-std::string numbered(const std::string& prefix, int n) { return prefix + std::to_string(n) + ".png"; }
+std::string numbered(const std::string& prefix, int n) {
+    return prefix + std::to_string(n) + ".png";
+}
 
 void boutiqueBackground(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, 768, 1024);
@@ -51,17 +53,24 @@ void addDressupAssets(Pack& pack) {
     auto at = [&](const std::string& file) { return placeOf(base, file); };
 
     pack.image("dressup_bg.png", {{384, 512}, 768, 1024, 0, boutiqueBackground});
-    pack.image("dressup_character_1.png", placedAt(at("dressup_character_1.png"), [f](cairo_t* cr) { drawFigureBody(cr, f); }));
-    pack.image("dressup_character_eyebrow.png", placedAt(at("dressup_character_eyebrow.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
-    pack.image("dressup_character_eyeback.png", placedAt(at("dressup_character_eyeback.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
-    pack.image("dressup_eyeball.png", placedAt(at("dressup_eyeball.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
-    pack.image("dressup_Default_hair.png", placedAt(at("dressup_Default_hair.png"), [h](cairo_t* cr) { drawHair(cr, h, 0); }));
+    pack.image("dressup_character_1.png",
+               placedAt(at("dressup_character_1.png"), [f](cairo_t* cr) { drawFigureBody(cr, f); }));
+    pack.image("dressup_character_eyebrow.png",
+               placedAt(at("dressup_character_eyebrow.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
+    pack.image("dressup_character_eyeback.png",
+               placedAt(at("dressup_character_eyeback.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
+    pack.image("dressup_eyeball.png",
+               placedAt(at("dressup_eyeball.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
+    pack.image("dressup_Default_hair.png",
+               placedAt(at("dressup_Default_hair.png"), [h](cairo_t* cr) { drawHair(cr, h, 0); }));
     pack.image("dressup_lip.png", placedAt(at("dressup_lip.png"), [h](cairo_t* cr) { drawLips(cr, h, 0); }));
-    pack.image("dressup_Default_dress.png", placedAt(at("dressup_Default_dress.png"), [f](cairo_t* cr) { drawDress(cr, f, 0); }));
-    pack.image("dressup_use_eyelash.png", placedAt(at("dressup_use_eyelash.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
+    pack.image("dressup_Default_dress.png",
+               placedAt(at("dressup_Default_dress.png"), [f](cairo_t* cr) { drawDress(cr, f, 0); }));
+    pack.image("dressup_use_eyelash.png",
+               placedAt(at("dressup_use_eyelash.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
     pack.image("dressup_panel.png", {{0, 0}, 150, 800, 0, [](cairo_t* cr) {
-                   glossyPanel(cr, {0, 0}, 146, 796, 40, hex(0xb07ae8));
-               }});
+                                         glossyPanel(cr, {0, 0}, 146, 796, 40, hex(0xb07ae8));
+                                     }});
 
     // Category c (1..5): button picture, thumbnail and worn-item names, the worn item's
     // drawing.
@@ -72,9 +81,12 @@ void addDressupAssets(Pack& pack) {
         std::function<void(cairo_t*, int)> draw;
     };
     const Worn worn[5] = {
-        {"dressup_panel_dress_", "dressup_use_Dress_", Category::Dress, [f](cairo_t* cr, int k) { drawDress(cr, f, k); }},
-        {"dressup_panel_shoes_", "dressup_use_shoes_", Category::Shoes, [f](cairo_t* cr, int k) { drawShoes(cr, f, k); }},
-        {"dressup_panel_hair_", "dressup_use_Hair_", Category::Hair, [h](cairo_t* cr, int k) { drawHair(cr, h, k); }},
+        {"dressup_panel_dress_", "dressup_use_Dress_", Category::Dress,
+         [f](cairo_t* cr, int k) { drawDress(cr, f, k); }},
+        {"dressup_panel_shoes_", "dressup_use_shoes_", Category::Shoes,
+         [f](cairo_t* cr, int k) { drawShoes(cr, f, k); }},
+        {"dressup_panel_hair_", "dressup_use_Hair_", Category::Hair,
+         [h](cairo_t* cr, int k) { drawHair(cr, h, k); }},
         {"dressup_panel_necklash_", "dressup_use_necklash_", Category::Necklace,
          [h](cairo_t* cr, int k) { drawNecklace(cr, h, k); }},
         {"dressup_panel_earring_", "dressup_use_earring_", Category::Earrings,
@@ -93,9 +105,9 @@ void addDressupAssets(Pack& pack) {
         const Point use = placeOf(items, numbered(w.use, 1));
         for (int k = 1; k <= 10; ++k) {
             pack.image(numbered(w.use, k), placedAt(use, [w, k](cairo_t* cr) { w.draw(cr, k); }));
-            pack.image(numbered(w.thumb, k), thumbnail(k, itemColour(w.category, k).shade(-0.15), [w, k](cairo_t* cr) {
-                           drawItemView(cr, w.category, k);
-                       }));
+            pack.image(numbered(w.thumb, k),
+                       thumbnail(k, itemColour(w.category, k).shade(-0.15),
+                                 [w, k](cairo_t* cr) { drawItemView(cr, w.category, k); }));
         }
     }
 

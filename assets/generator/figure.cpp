@@ -126,7 +126,9 @@ void facePath(cairo_t* cr, const Head& head, double inset) {
     polygonPath(cr, pts);
 }
 
-void eyePath(cairo_t* cr, const Head& head, int side, double grow) { eyeShape(cr, head, side, grow, grow); }
+void eyePath(cairo_t* cr, const Head& head, int side, double grow) {
+    eyeShape(cr, head, side, grow, grow);
+}
 
 void cutEyes(cairo_t* cr, const Head& head) {
     cairo_save(cr);
@@ -152,7 +154,8 @@ void drawHeadBase(cairo_t* cr, const Head& h, bool mouth) {
     strokeWith(cr, kSkinLine, 3 * s);
     for (int side : kSides) glow(cr, h.cheek(side), 46 * s, hex(0xff9aa8, 0.28));
     const Point n = h.nose();
-    scaledEllipseFill(cr, n, 16 * s, 10 * s, 0, {{0, kSkinShadow.withAlpha(0.7)}, {1, kSkinShadow.withAlpha(0)}});
+    scaledEllipseFill(cr, n, 16 * s, 10 * s, 0,
+                      {{0, kSkinShadow.withAlpha(0.7)}, {1, kSkinShadow.withAlpha(0)}});
     for (int side : kSides) {
         circlePath(cr, {n.x + side * 7 * s, n.y - 3 * s}, 2.6 * s);
         fillWith(cr, kSkinLine.withAlpha(0.8));
@@ -207,17 +210,28 @@ struct LashStyle {
 
 LashStyle lashStyle(int item) {
     switch (item) {
-        case 1: return {5, 15, false, false, false, 2.6};
-        case 2: return {6, 22, false, false, false, 2.6};
-        case 3: return {8, 26, true, false, false, 3.4};
-        case 4: return {6, 18, false, false, false, 3.0};
-        case 5: return {6, 18, true, false, false, 3.0};
-        case 6: return {5, 17, false, false, false, 2.8};
-        case 7: return {6, 18, false, false, true, 2.8};
-        case 8: return {6, 18, true, false, false, 2.8};
-        case 9: return {5, 20, false, true, false, 3.0};
-        case 10: return {7, 20, true, false, false, 2.8};
-        default: return {4, 12, false, false, false, 2.6};
+        case 1:
+            return {5, 15, false, false, false, 2.6};
+        case 2:
+            return {6, 22, false, false, false, 2.6};
+        case 3:
+            return {8, 26, true, false, false, 3.4};
+        case 4:
+            return {6, 18, false, false, false, 3.0};
+        case 5:
+            return {6, 18, true, false, false, 3.0};
+        case 6:
+            return {5, 17, false, false, false, 2.8};
+        case 7:
+            return {6, 18, false, false, true, 2.8};
+        case 8:
+            return {6, 18, true, false, false, 2.8};
+        case 9:
+            return {5, 20, false, true, false, 3.0};
+        case 10:
+            return {7, 20, true, false, false, 2.8};
+        default:
+            return {4, 12, false, false, false, 2.6};
     }
 }
 
@@ -311,7 +325,8 @@ void drawClosedEyes(cairo_t* cr, const Head& h) {
         linearSource(cr, {e.x, e.y + 40 * s}, {e.x, e.y - 30 * s}, {{0, kSkinShadow}, {1, kSkin}});
         cairo_fill(cr);
         const Bezier up = upperLid(h, side);
-        const Bezier lid{up.p0, {e.x + side * 25 * s, e.y - 16 * s}, {e.x - side * 25 * s, e.y - 16 * s}, up.p3};
+        const Bezier lid{
+            up.p0, {e.x + side * 25 * s, e.y - 16 * s}, {e.x - side * 25 * s, e.y - 16 * s}, up.p3};
         cairo_move_to(cr, lid.p0.x, lid.p0.y);
         lid.lineTo(cr);
         strokeWith(cr, kInk, 4 * s);
@@ -343,7 +358,8 @@ void drawLips(cairo_t* cr, const Head& h, int item) {
     cairo_curve_to(cr, m.x + 20 * s, m.y + 18 * s, m.x + 32 * s, m.y + 10 * s, m.x + 42 * s, m.y + 1 * s);
     cairo_curve_to(cr, m.x + 30 * s, m.y - 22 * s, m.x - 30 * s, m.y - 22 * s, m.x - 42 * s, m.y + 1 * s);
     cairo_close_path(cr);
-    linearSource(cr, {m.x, m.y + 16 * s}, {m.x, m.y - 18 * s}, {{0, c.shade(-0.1)}, {0.5, c}, {1, c.shade(0.15)}});
+    linearSource(cr, {m.x, m.y + 16 * s}, {m.x, m.y - 18 * s},
+                 {{0, c.shade(-0.1)}, {0.5, c}, {1, c.shade(0.15)}});
     cairo_fill_preserve(cr);
     strokeWith(cr, c.shade(-0.35), 1.6 * s);
     cairo_move_to(cr, m.x - 40 * s, m.y + 2 * s);
@@ -359,7 +375,8 @@ void drawBlush(cairo_t* cr, const Head& h, int item) {
     const double s = h.s;
     for (int side : kSides) {
         const Point p = h.cheek(side);
-        scaledEllipseFill(cr, p, 44 * s, 28 * s, 0, {{0, c.withAlpha(0.7)}, {0.6, c.withAlpha(0.4)}, {1, c.withAlpha(0)}});
+        scaledEllipseFill(cr, p, 44 * s, 28 * s, 0,
+                          {{0, c.withAlpha(0.7)}, {0.6, c.withAlpha(0.4)}, {1, c.withAlpha(0)}});
         if (item == 9) {
             for (int i = 0; i < 3; ++i) {
                 heartPath(cr, {p.x + (i - 1) * 20 * s, p.y + (i == 1 ? 6 : -2) * s}, 13 * s);
@@ -386,13 +403,22 @@ void drawEarring(cairo_t* cr, Point top, double s, int item) {
             break;
         case 2:
             circlePath(cr, hang, 11 * s);
-            radialSource(cr, {hang.x - 3 * s, hang.y + 3 * s}, 12 * s, {{0, hex(0xffffff)}, {1, c.shade(-0.15)}});
+            radialSource(cr, {hang.x - 3 * s, hang.y + 3 * s}, 12 * s,
+                         {{0, hex(0xffffff)}, {1, c.shade(-0.15)}});
             cairo_fill(cr);
             break;
-        case 3: heartPath(cr, hang, 26 * s); outline(cr, c, line, 1.5 * s); break;
-        case 4: starPath(cr, hang, 15 * s, 6.5 * s, 5); outline(cr, c, line, 1.5 * s); break;
+        case 3:
+            heartPath(cr, hang, 26 * s);
+            outline(cr, c, line, 1.5 * s);
+            break;
+        case 4:
+            starPath(cr, hang, 15 * s, 6.5 * s, 5);
+            outline(cr, c, line, 1.5 * s);
+            break;
         case 5:
-            polygonPath(cr, {{hang.x, hang.y + 13 * s}, {hang.x + 10 * s, hang.y}, {hang.x, hang.y - 16 * s},
+            polygonPath(cr, {{hang.x, hang.y + 13 * s},
+                             {hang.x + 10 * s, hang.y},
+                             {hang.x, hang.y - 16 * s},
                              {hang.x - 10 * s, hang.y}});
             outline(cr, c, line, 1.5 * s);
             break;
@@ -410,7 +436,9 @@ void drawEarring(cairo_t* cr, Point top, double s, int item) {
             outline(cr, c, line, 1.5 * s);
             break;
         case 8:
-            polygonPath(cr, {{top.x, top.y - 4 * s}, {top.x + 13 * s, top.y - 30 * s}, {top.x - 13 * s, top.y - 30 * s}});
+            polygonPath(
+                cr,
+                {{top.x, top.y - 4 * s}, {top.x + 13 * s, top.y - 30 * s}, {top.x - 13 * s, top.y - 30 * s}});
             outline(cr, c, line, 1.5 * s);
             break;
         case 9:
@@ -431,7 +459,8 @@ void drawEarring(cairo_t* cr, Point top, double s, int item) {
             outline(cr, c, line, 1.2 * s);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -451,14 +480,16 @@ void drawNecklace(cairo_t* cr, const Head& h, int item) {
         outline(cr, hex(0xe0203c), hex(0x800010), 1.5 * s);
         return;
     }
-    const std::vector<Point> chain{h.at(-56, -268), h.at(-42, -318), h.at(0, -342), h.at(42, -318), h.at(56, -268)};
+    const std::vector<Point> chain{h.at(-56, -268), h.at(-42, -318), h.at(0, -342), h.at(42, -318),
+                                   h.at(56, -268)};
     if (item == 2 || item == 7) {  // beads
         for (int i = 0; i <= 16; ++i) {
             const double t = i / 16.0;
             const Point bead = h.at(-56 + 112 * t, -268 - 74 * std::sin(kPi * t));
             const Rgba bc = item == 2 ? c : hsl(360.0 * t, 0.8, 0.6);
             circlePath(cr, bead, 6.5 * s);
-            radialSource(cr, {bead.x - 2 * s, bead.y + 2 * s}, 7 * s, {{0, bc.shade(0.6)}, {1, bc.shade(-0.1)}});
+            radialSource(cr, {bead.x - 2 * s, bead.y + 2 * s}, 7 * s,
+                         {{0, bc.shade(0.6)}, {1, bc.shade(-0.1)}});
             cairo_fill(cr);
         }
     } else {
@@ -469,21 +500,39 @@ void drawNecklace(cairo_t* cr, const Head& h, int item) {
     const Rgba line = c.shade(-0.5);
     switch (item) {
         case 0:
-        case 1: heartPath(cr, p, 30 * s); outline(cr, c, line, 1.5 * s); break;
-        case 2: circlePath(cr, p, 10 * s); outline(cr, c.shade(0.4), line, 1.5 * s); break;
-        case 3: starPath(cr, p, 18 * s, 7.5 * s, 5); outline(cr, c, line, 1.5 * s); break;
-        case 4:
-            polygonPath(cr, {{p.x, p.y + 14 * s}, {p.x + 13 * s, p.y + 4 * s}, {p.x, p.y - 18 * s}, {p.x - 13 * s, p.y + 4 * s}});
+        case 1:
+            heartPath(cr, p, 30 * s);
             outline(cr, c, line, 1.5 * s);
             break;
-        case 5: dropPath(cr, {p.x, p.y + 14 * s}, 20 * s, 32 * s); outline(cr, c, line, 1.5 * s); break;
+        case 2:
+            circlePath(cr, p, 10 * s);
+            outline(cr, c.shade(0.4), line, 1.5 * s);
+            break;
+        case 3:
+            starPath(cr, p, 18 * s, 7.5 * s, 5);
+            outline(cr, c, line, 1.5 * s);
+            break;
+        case 4:
+            polygonPath(cr, {{p.x, p.y + 14 * s},
+                             {p.x + 13 * s, p.y + 4 * s},
+                             {p.x, p.y - 18 * s},
+                             {p.x - 13 * s, p.y + 4 * s}});
+            outline(cr, c, line, 1.5 * s);
+            break;
+        case 5:
+            dropPath(cr, {p.x, p.y + 14 * s}, 20 * s, 32 * s);
+            outline(cr, c, line, 1.5 * s);
+            break;
         case 6:
             flowerPath(cr, p, 20 * s, 6);
             outline(cr, c, line, 1.2 * s);
             circlePath(cr, p, 5 * s);
             fillWith(cr, hex(0xffe040));
             break;
-        case 7: circlePath(cr, p, 9 * s); outline(cr, hex(0xffe040), line, 1.5 * s); break;
+        case 7:
+            circlePath(cr, p, 9 * s);
+            outline(cr, hex(0xffe040), line, 1.5 * s);
+            break;
         case 9:
             ellipsePath(cr, p, 11 * s, 15 * s);
             outline(cr, c, line, 1.5 * s);
@@ -496,7 +545,8 @@ void drawNecklace(cairo_t* cr, const Head& h, int item) {
                 outline(cr, c.shade(0.3), line, 1.2 * s);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (item != 2 && item != 7) {
         circlePath(cr, {p.x - 4 * s, p.y + 4 * s}, 2.5 * s);
@@ -521,15 +571,16 @@ std::vector<Point> edgePoints(Edge edge) {
     switch (edge) {
         case Edge::Blunt:
             return {{-200, 40}, {-168, 72}, {-130, 110}, {-90, 118}, {-45, 110}, {0, 122},
-                    {45, 110}, {90, 118}, {130, 110}, {168, 72}, {200, 40}};
+                    {45, 110},  {90, 118},  {130, 110},  {168, 72},  {200, 40}};
         case Edge::Parted:
             return {{-200, 40}, {-168, 72}, {-120, 136}, {-60, 160}, {-10, 166}, {0, 160},
-                    {10, 166}, {60, 160}, {120, 136}, {168, 72}, {200, 40}};
+                    {10, 166},  {60, 160},  {120, 136},  {168, 72},  {200, 40}};
         case Edge::Swept:
-            return {{-200, 60}, {-168, 140}, {-110, 152}, {-40, 140}, {30, 122}, {100, 98}, {150, 70}, {200, 20}};
+            return {{-200, 60}, {-168, 140}, {-110, 152}, {-40, 140},
+                    {30, 122},  {100, 98},   {150, 70},   {200, 20}};
         case Edge::Curly:
             return {{-200, 40}, {-165, 80}, {-125, 120}, {-85, 104}, {-42, 124}, {0, 106},
-                    {42, 124}, {85, 104}, {125, 120}, {165, 80}, {200, 40}};
+                    {42, 124},  {85, 104},  {125, 120},  {165, 80},  {200, 40}};
     }
     return {};
 }
@@ -584,7 +635,10 @@ HairStyle hairStyle(const Head& h, int item) {
     // The crown, hugging the head above the ears.
     st.shapes.push_back(ellipseShape(h, 0, 60, 182, 205));
     switch (item) {
-        case 1: addCurtains(st, h, -360, 206, 0); st.edge = Edge::Blunt; break;
+        case 1:
+            addCurtains(st, h, -360, 206, 0);
+            st.edge = Edge::Blunt;
+            break;
         case 2:
             addCurtains(st, h, -205, 204, 0);
             st.shapes.push_back(ellipseShape(h, -170, -190, 42, 28));
@@ -593,8 +647,12 @@ HairStyle hairStyle(const Head& h, int item) {
             break;
         case 3:
             for (int side : kSides) {
-                st.shapes.push_back(smoothShape(h, {{side * 175.0, 70}, {side * 245.0, 20}, {side * 275.0, -140},
-                                                   {side * 240.0, -300}, {side * 215.0, -180}, {side * 185.0, -20}}));
+                st.shapes.push_back(smoothShape(h, {{side * 175.0, 70},
+                                                    {side * 245.0, 20},
+                                                    {side * 275.0, -140},
+                                                    {side * 240.0, -300},
+                                                    {side * 215.0, -180},
+                                                    {side * 185.0, -20}}));
             }
             st.edge = Edge::Parted;
             break;
@@ -603,7 +661,10 @@ HairStyle hairStyle(const Head& h, int item) {
             addCurtains(st, h, -60, 196, 0);
             st.edge = Edge::Swept;
             break;
-        case 5: addCurls(st, h, -300); st.edge = Edge::Curly; break;
+        case 5:
+            addCurls(st, h, -300);
+            st.edge = Edge::Curly;
+            break;
         case 6:
             st.shapes.push_back(ellipseShape(h, 0, 50, 196, 220));
             addCurtains(st, h, -30, 198, 0);
@@ -615,22 +676,36 @@ HairStyle hairStyle(const Head& h, int item) {
                 const double y = -20 - 52.0 * i;
                 st.shapes.push_back(ellipseShape(h, 182 + 5.0 * i + (i % 2 ? 8 : -8), y, 34 - i, 32));
             }
-            st.shapes.push_back(smoothShape(h, {{210, -380}, {240, -440}, {205, -420}, {175, -445}, {190, -385}}));
+            st.shapes.push_back(
+                smoothShape(h, {{210, -380}, {240, -440}, {205, -420}, {175, -445}, {190, -385}}));
             st.edge = Edge::Swept;
             break;
         case 8:
-            st.shapes.push_back(smoothShape(h, {{110, 240}, {200, 262}, {270, 190}, {285, 40}, {262, -120},
-                                                {220, -270}, {205, -140}, {212, 30}, {170, 150}}));
+            st.shapes.push_back(smoothShape(h, {{110, 240},
+                                                {200, 262},
+                                                {270, 190},
+                                                {285, 40},
+                                                {262, -120},
+                                                {220, -270},
+                                                {205, -140},
+                                                {212, 30},
+                                                {170, 150}}));
             st.edge = Edge::Parted;
             break;
-        case 9: addCurtains(st, h, -255, 210, 12); st.edge = Edge::Blunt; break;
+        case 9:
+            addCurtains(st, h, -255, 210, 12);
+            st.edge = Edge::Blunt;
+            break;
         case 10:
             st.shapes.push_back(ellipseShape(h, -140, 235, 68, 64));
             st.shapes.push_back(ellipseShape(h, 140, 235, 68, 64));
             addCurtains(st, h, -80, 198, 0);
             st.edge = Edge::Blunt;
             break;
-        default: addCurtains(st, h, -330, 208, 10); st.edge = Edge::Parted; break;
+        default:
+            addCurtains(st, h, -330, 208, 10);
+            st.edge = Edge::Parted;
+            break;
     }
     return st;
 }
@@ -654,16 +729,26 @@ void hairAccessories(cairo_t* cr, const Head& h, int item) {
                 outline(cr, kAccent, kAccent.shade(-0.4), 2 * s);
             }
             break;
-        case 4: ellipsePath(cr, h.at(0, 214), 52 * s, 12 * s); outline(cr, kAccent, kAccent.shade(-0.4), 2 * s); break;
-        case 7: circlePath(cr, h.at(212, -375), 12 * s); outline(cr, kAccent, kAccent.shade(-0.4), 2 * s); break;
-        case 8: ellipsePath(cr, h.at(175, 238), 20 * s, 28 * s); outline(cr, kAccent, kAccent.shade(-0.4), 2 * s); break;
+        case 4:
+            ellipsePath(cr, h.at(0, 214), 52 * s, 12 * s);
+            outline(cr, kAccent, kAccent.shade(-0.4), 2 * s);
+            break;
+        case 7:
+            circlePath(cr, h.at(212, -375), 12 * s);
+            outline(cr, kAccent, kAccent.shade(-0.4), 2 * s);
+            break;
+        case 8:
+            ellipsePath(cr, h.at(175, 238), 20 * s, 28 * s);
+            outline(cr, kAccent, kAccent.shade(-0.4), 2 * s);
+            break;
         case 10:
             for (int side : kSides) {
                 ellipsePath(cr, h.at(side * 128, 180), 30 * s, 9 * s);
                 outline(cr, kAccent, kAccent.shade(-0.4), 2 * s);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -699,7 +784,9 @@ void drawHair(cairo_t* cr, const Head& h, int item) {
     smoothPath(cr, {h.at(-140, 150), h.at(-80, 212), h.at(0, 232), h.at(60, 226)}, false);
     strokeWith(cr, hex(0xffffff, 0.35), 16 * s);
     for (int side : kSides) {
-        smoothPath(cr, {h.at(side * 60, 250), h.at(side * 150, 160), h.at(side * 175, 0), h.at(side * 178, -200)}, false);
+        smoothPath(cr,
+                   {h.at(side * 60, 250), h.at(side * 150, 160), h.at(side * 175, 0), h.at(side * 178, -200)},
+                   false);
         strokeWith(cr, line.withAlpha(0.35), 2.5 * s);
     }
     // The outline along the face, only where there is hair.
@@ -731,13 +818,15 @@ void drawBust(cairo_t* cr, const Head& h, Outfit outfit) {
     linearSource(cr, h.at(0, -150), h.at(0, -200), {{0, kSkinShadow}, {1, kSkin}});
     cairo_fill(cr);
     // Shoulders and chest.
-    smoothPath(cr, {h.at(-54, -262), h.at(-150, -300), h.at(-235, -345), h.at(-262, -430), h.at(-272, -640),
-                    h.at(272, -640), h.at(262, -430), h.at(235, -345), h.at(150, -300), h.at(54, -262)},
+    smoothPath(cr,
+               {h.at(-54, -262), h.at(-150, -300), h.at(-235, -345), h.at(-262, -430), h.at(-272, -640),
+                h.at(272, -640), h.at(262, -430), h.at(235, -345), h.at(150, -300), h.at(54, -262)},
                true);
     outline(cr, kSkin, kSkinLine, 3 * s);
     cairo_save(cr);
-    smoothPath(cr, {h.at(-54, -262), h.at(-150, -300), h.at(-235, -345), h.at(-262, -430), h.at(-272, -640),
-                    h.at(272, -640), h.at(262, -430), h.at(235, -345), h.at(150, -300), h.at(54, -262)},
+    smoothPath(cr,
+               {h.at(-54, -262), h.at(-150, -300), h.at(-235, -345), h.at(-262, -430), h.at(-272, -640),
+                h.at(272, -640), h.at(262, -430), h.at(235, -345), h.at(150, -300), h.at(54, -262)},
                true);
     cairo_clip(cr);
     if (outfit == Outfit::Towel) {
@@ -789,7 +878,7 @@ void drawTurban(cairo_t* cr, const Head& h) {
     const Rgba towel = hex(0xf9c8dc);
     const Rgba line = hex(0xd890b0);
     std::vector<Point> edge{h.at(-200, 20), h.at(-176, 48), h.at(-130, 128), h.at(-60, 170), h.at(0, 178),
-                            h.at(60, 170), h.at(130, 128), h.at(176, 48), h.at(200, 20)};
+                            h.at(60, 170),  h.at(130, 128), h.at(176, 48),   h.at(200, 20)};
     cairo_save(cr);
     ellipsePath(cr, h.at(0, 110), 200 * s, 176 * s);
     cairo_clip(cr);
@@ -834,7 +923,8 @@ Figure dressupFigure() {
 namespace {
 
 // A limb from joint to joint, `widths` across at each joint.
-void limb(cairo_t* cr, const std::vector<Point>& joints, const std::vector<double>& widths, Rgba fill, Rgba line) {
+void limb(cairo_t* cr, const std::vector<Point>& joints, const std::vector<double>& widths, Rgba fill,
+          Rgba line) {
     std::vector<Point> a, b;
     for (size_t i = 0; i < joints.size(); ++i) {
         const Point prev = joints[i > 0 ? i - 1 : i], next = joints[i + 1 < joints.size() ? i + 1 : i];
@@ -855,21 +945,37 @@ void drawFigureBody(cairo_t* cr, const Figure& f) {
     const double x = f.x;
     cairo_push_group(cr);
     for (int side : kSides) {
-        limb(cr, {{x + side * 30, f.hipY + 10}, {x + side * 31, f.kneeY}, {x + side * 34, f.ankleY}, {x + side * 35, f.footY + 6}},
+        limb(cr,
+             {{x + side * 30, f.hipY + 10},
+              {x + side * 31, f.kneeY},
+              {x + side * 34, f.ankleY},
+              {x + side * 35, f.footY + 6}},
              {56, 38, 25, 22}, kSkin, kSkinLine);
         ellipsePath(cr, {f.foot(side).x + side * 5, f.footY}, 22, 11);
         outline(cr, kSkin, kSkinLine, 2);
     }
     for (int side : kSides) {
-        limb(cr, {{x + side * 64, 724}, {x + side * 88, 612}, {x + side * 97, 520}}, {30, 24, 19}, kSkin, kSkinLine);
+        limb(cr, {{x + side * 64, 724}, {x + side * 88, 612}, {x + side * 97, 520}}, {30, 24, 19}, kSkin,
+             kSkinLine);
         circlePath(cr, {x + side * 99, 508}, 13);
         outline(cr, kSkin, kSkinLine, 2);
     }
     cairo_rectangle(cr, x - 24, 728, 48, 64);
     fillWith(cr, kSkin);
-    smoothPath(cr, {{x - 22, 742}, {x - 66, 730}, {x - 60, 690}, {x - 46, f.waistY}, {x - 60, f.hipY},
-                    {x - 50, f.hipY - 24}, {x, f.hipY - 30}, {x + 50, f.hipY - 24}, {x + 60, f.hipY},
-                    {x + 46, f.waistY}, {x + 60, 690}, {x + 66, 730}, {x + 22, 742}},
+    smoothPath(cr,
+               {{x - 22, 742},
+                {x - 66, 730},
+                {x - 60, 690},
+                {x - 46, f.waistY},
+                {x - 60, f.hipY},
+                {x - 50, f.hipY - 24},
+                {x, f.hipY - 30},
+                {x + 50, f.hipY - 24},
+                {x + 60, f.hipY},
+                {x + 46, f.waistY},
+                {x + 60, 690},
+                {x + 66, 730},
+                {x + 22, 742}},
                true);
     outline(cr, kSkin, kSkinLine, 2.2);
     cairo_rectangle(cr, x - 24, 728, 48, 50);
@@ -895,21 +1001,33 @@ struct DressStyle {
 
 DressStyle dressStyle(int item) {
     switch (item) {
-        case 1: return {175, 178, DressStyle::None, false, true, false, false};
-        case 2: return {440, 150, DressStyle::None, false, false, true, false};
-        case 3: return {350, 120, DressStyle::Dots, true, false, false, false};
-        case 4: return {190, 150, DressStyle::Stars, false, true, false, false};
-        case 5: return {330, 125, DressStyle::Flowers, false, true, false, false};
-        case 6: return {360, 110, DressStyle::Stripes, true, false, false, false};
-        case 7: return {380, 122, DressStyle::Hearts, true, false, false, false};
-        case 8: return {170, 125, DressStyle::None, false, false, false, true};
-        case 9: return {390, 108, DressStyle::Glitter, false, true, false, false};
-        case 10: return {225, 165, DressStyle::None, true, false, true, false};
-        default: return {360, 106, DressStyle::None, true, false, false, false};
+        case 1:
+            return {175, 178, DressStyle::None, false, true, false, false};
+        case 2:
+            return {440, 150, DressStyle::None, false, false, true, false};
+        case 3:
+            return {350, 120, DressStyle::Dots, true, false, false, false};
+        case 4:
+            return {190, 150, DressStyle::Stars, false, true, false, false};
+        case 5:
+            return {330, 125, DressStyle::Flowers, false, true, false, false};
+        case 6:
+            return {360, 110, DressStyle::Stripes, true, false, false, false};
+        case 7:
+            return {380, 122, DressStyle::Hearts, true, false, false, false};
+        case 8:
+            return {170, 125, DressStyle::None, false, false, false, true};
+        case 9:
+            return {390, 108, DressStyle::Glitter, false, true, false, false};
+        case 10:
+            return {225, 165, DressStyle::None, true, false, true, false};
+        default:
+            return {360, 106, DressStyle::None, true, false, false, false};
     }
 }
 
-void skirtPath(cairo_t* cr, const Figure& f, const DressStyle& st, double hemY, double hemHalf, int scallops) {
+void skirtPath(cairo_t* cr, const Figure& f, const DressStyle& st, double hemY, double hemHalf,
+               int scallops) {
     const double x = f.x;
     std::vector<Point> pts;
     if (st.mermaid) {
@@ -922,15 +1040,26 @@ void skirtPath(cairo_t* cr, const Figure& f, const DressStyle& st, double hemY, 
         pts.push_back({x - hemHalf + 2 * hemHalf * t, hemY + (i % 2 ? -8 : 4)});
     }
     std::vector<Point> right;
-    for (auto it = pts.begin(); it != pts.begin() + (st.mermaid ? 4 : 3); ++it) right.push_back({2 * x - it->x, it->y});
+    for (auto it = pts.begin(); it != pts.begin() + (st.mermaid ? 4 : 3); ++it)
+        right.push_back({2 * x - it->x, it->y});
     pts.insert(pts.end(), right.rbegin(), right.rend());
     smoothPath(cr, pts, true);
 }
 
 void bodicePath(cairo_t* cr, const Figure& f) {
     const double x = f.x;
-    smoothPath(cr, {{x - 48, 716}, {x - 26, 722}, {x, 706}, {x + 26, 722}, {x + 48, 716}, {x + 58, 688},
-                    {x + 50, 640}, {x + 47, f.waistY - 6}, {x - 47, f.waistY - 6}, {x - 50, 640}, {x - 58, 688}},
+    smoothPath(cr,
+               {{x - 48, 716},
+                {x - 26, 722},
+                {x, 706},
+                {x + 26, 722},
+                {x + 48, 716},
+                {x + 58, 688},
+                {x + 50, 640},
+                {x + 47, f.waistY - 6},
+                {x - 47, f.waistY - 6},
+                {x - 50, 640},
+                {x - 58, 688}},
                true);
 }
 
@@ -940,12 +1069,21 @@ void patternFill(cairo_t* cr, const Figure& f, DressStyle::Pattern p, Rgba colou
         for (int col = 0; col < 12; ++col) {
             const Point c{f.x - 180 + col * 32 + (row % 2) * 16, 740 - row * 24.0};
             switch (p) {
-                case DressStyle::Dots: circlePath(cr, c, 5); fillWith(cr, mark); break;
+                case DressStyle::Dots:
+                    circlePath(cr, c, 5);
+                    fillWith(cr, mark);
+                    break;
                 case DressStyle::Stars:
-                    if ((row + col) % 3 == 0) { starPath(cr, c, 8, 3.5, 5); fillWith(cr, hex(0xffe070)); }
+                    if ((row + col) % 3 == 0) {
+                        starPath(cr, c, 8, 3.5, 5);
+                        fillWith(cr, hex(0xffe070));
+                    }
                     break;
                 case DressStyle::Hearts:
-                    if ((row + col) % 2 == 0) { heartPath(cr, c, 11); fillWith(cr, hex(0xffffff, 0.8)); }
+                    if ((row + col) % 2 == 0) {
+                        heartPath(cr, c, 11);
+                        fillWith(cr, hex(0xffffff, 0.8));
+                    }
                     break;
                 case DressStyle::Flowers:
                     if ((row + col) % 3 == 0) {
@@ -961,7 +1099,8 @@ void patternFill(cairo_t* cr, const Figure& f, DressStyle::Pattern p, Rgba colou
                         fillWith(cr, hex(0xe8eef8));
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (p == DressStyle::Stripes && row % 2 == 0) {
@@ -992,7 +1131,11 @@ void drawDress(cairo_t* cr, const Figure& f, int item) {
         shadedSkirt(st.hemY, st.hemHalf, c);
         for (int i = -2; i <= 2; ++i) {
             if (i == 0) continue;
-            smoothPath(cr, {{x + i * 14, f.waistY - 10}, {x + i * 26, (f.waistY + st.hemY) / 2}, {x + i * st.hemHalf * 0.42, st.hemY + 14}}, false);
+            smoothPath(cr,
+                       {{x + i * 14, f.waistY - 10},
+                        {x + i * 26, (f.waistY + st.hemY) / 2},
+                        {x + i * st.hemHalf * 0.42, st.hemY + 14}},
+                       false);
             strokeWith(cr, line.withAlpha(0.35), 2);
         }
     }
@@ -1020,7 +1163,8 @@ void drawDress(cairo_t* cr, const Figure& f, int item) {
         cairo_rectangle(cr, x - 50, f.waistY - 10, 100, 16);
         outline(cr, hex(0xf0c040), hex(0xa07818), 2);
         for (int side : kSides) {
-            polygonPath(cr, {{x, f.waistY - 2}, {x + side * 20, f.waistY + 10}, {x + side * 20, f.waistY - 14}});
+            polygonPath(cr,
+                        {{x, f.waistY - 2}, {x + side * 20, f.waistY + 10}, {x + side * 20, f.waistY - 14}});
             outline(cr, hex(0xf0c040), hex(0xa07818), 1.5);
         }
     }
@@ -1031,11 +1175,25 @@ void drawShoes(cairo_t* cr, const Figure& f, int item) {
     const Rgba line = c.shade(-0.5);
     enum { Flats, Heels, Sneakers, Boots, Sandals } type = Flats;
     switch (item) {
-        case 1: case 7: case 8: type = Heels; break;
-        case 3: case 9: type = Boots; break;
-        case 5: case 10: type = Sneakers; break;
-        case 6: type = Sandals; break;
-        default: type = Flats; break;
+        case 1:
+        case 7:
+        case 8:
+            type = Heels;
+            break;
+        case 3:
+        case 9:
+            type = Boots;
+            break;
+        case 5:
+        case 10:
+            type = Sneakers;
+            break;
+        case 6:
+            type = Sandals;
+            break;
+        default:
+            type = Flats;
+            break;
     }
     for (int side : kSides) {
         const Point p{f.foot(side).x + side * 5, f.footY};
@@ -1093,7 +1251,8 @@ void drawDressedFigure(cairo_t* cr, const Figure& f, const Look& look) {
     if (look.earrings > 0) drawEarrings(cr, h, look.earrings);
 }
 
-void fitBox(cairo_t* cr, Point fromCentre, double fromW, double fromH, Point toCentre, double toW, double toH) {
+void fitBox(cairo_t* cr, Point fromCentre, double fromW, double fromH, Point toCentre, double toW,
+            double toH) {
     const double k = std::min(toW / fromW, toH / fromH);
     cairo_translate(cr, toCentre.x, toCentre.y);
     cairo_scale(cr, k, k);

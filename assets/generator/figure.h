@@ -100,6 +100,7 @@ struct Look {
 void drawDressedFigure(cairo_t* cr, const Figure& figure, const Look& look);
 
 // Maps `from` (a box in drawing coordinates, centre and size) onto `to` keeping proportions.
-void fitBox(cairo_t* cr, Point fromCentre, double fromW, double fromH, Point toCentre, double toW, double toH);
+void fitBox(cairo_t* cr, Point fromCentre, double fromW, double fromH, Point toCentre, double toW,
+            double toH);
 
 }  // namespace gen

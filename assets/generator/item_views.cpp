@@ -59,9 +59,13 @@ void drawItemView(cairo_t* cr, Category category, int item) {
     switch (category) {
         case Category::Iris:
         case Category::Shadow:
-        case Category::Lashes: eyeView(cr, category, item); break;
+        case Category::Lashes:
+            eyeView(cr, category, item);
+            break;
         case Category::Blush:
-        case Category::Hair: faceView(cr, category, item); break;
+        case Category::Hair:
+            faceView(cr, category, item);
+            break;
         case Category::Lips:
             cairo_save(cr);
             fitBox(cr, h.mouth(), 100, 100, kBox, kSize, kSize);

@@ -33,16 +33,26 @@ constexpr Table kShoes{0xf0d8c8, 0xff4a8a, 0xd8203a, 0x6a3a1a, 0xff9ac0, 0x2f6fe
 
 const Table& tableOf(Category c) {
     switch (c) {
-        case Category::Iris: return kIris;
-        case Category::Shadow: return kShadow;
-        case Category::Lashes: return kLashes;
-        case Category::Blush: return kBlush;
-        case Category::Lips: return kLips;
-        case Category::Earrings: return kEarrings;
-        case Category::Necklace: return kNecklace;
-        case Category::Hair: return kHair;
-        case Category::Dress: return kDress;
-        case Category::Shoes: return kShoes;
+        case Category::Iris:
+            return kIris;
+        case Category::Shadow:
+            return kShadow;
+        case Category::Lashes:
+            return kLashes;
+        case Category::Blush:
+            return kBlush;
+        case Category::Lips:
+            return kLips;
+        case Category::Earrings:
+            return kEarrings;
+        case Category::Necklace:
+            return kNecklace;
+        case Category::Hair:
+            return kHair;
+        case Category::Dress:
+            return kDress;
+        case Category::Shoes:
+            return kShoes;
     }
     throw std::logic_error("unknown item category");
 }
@@ -50,7 +60,8 @@ const Table& tableOf(Category c) {
 }  // namespace
 
 Rgba itemColour(Category category, int item) {
-    if (item < 0 || item > 10) throw std::out_of_range("item number " + std::to_string(item) + " outside 0..10");
+    if (item < 0 || item > 10)
+        throw std::out_of_range("item number " + std::to_string(item) + " outside 0..10");
     return hex(tableOf(category)[size_t(item)]);
 }
 

@@ -45,9 +45,10 @@ Options parse(int argc, char** argv) {
     Options o;
     std::string manifest, out, work, sheet, font, jobs, scale, scene;
     const std::map<std::string, std::string*> flags{
-        {"--manifest", &manifest}, {"--out", &out}, {"--work", &work}, {"--contact-sheet", &sheet},
-        {"--sox", &o.tools.sox}, {"--lame", &o.tools.lame}, {"--espeak", &o.tools.espeak}, {"--font", &font},
-        {"--jobs", &jobs}, {"--scale", &scale}, {"--scene", &scene}};
+        {"--manifest", &manifest},     {"--out", &out},         {"--work", &work},
+        {"--contact-sheet", &sheet},   {"--sox", &o.tools.sox}, {"--lame", &o.tools.lame},
+        {"--espeak", &o.tools.espeak}, {"--font", &font},       {"--jobs", &jobs},
+        {"--scale", &scale},           {"--scene", &scene}};
     for (int i = 1; i < argc; ++i) {
         const auto it = flags.find(argv[i]);
         if (it == flags.end()) usage(std::string("unknown argument '") + argv[i] + "'");
@@ -88,7 +89,9 @@ Options parse(int argc, char** argv) {
 }
 
 // Sounds call out to other programs and take longest: start them first.
-int order(const std::string& name) { return name.ends_with(".mp3") ? 0 : 1; }
+int order(const std::string& name) {
+    return name.ends_with(".mp3") ? 0 : 1;
+}
 
 int generate(const Options& o) {
     const auto started = std::chrono::steady_clock::now();
@@ -101,11 +104,13 @@ int generate(const Options& o) {
     for (const auto& e : manifest) listed.emplace(e.name, e.line);
     for (const auto& e : manifest) {
         if (!pack.recipes().contains(e.name)) {
-            problems.push_back(o.manifest.string() + ":" + std::to_string(e.line) + ": no recipe makes \"" + e.name + "\"");
+            problems.push_back(o.manifest.string() + ":" + std::to_string(e.line) + ": no recipe makes \"" +
+                               e.name + "\"");
         }
     }
     for (const auto& [name, recipe] : pack.recipes()) {
-        if (!listed.contains(name)) problems.push_back("\"" + name + "\" has a recipe but is not in " + o.manifest.string());
+        if (!listed.contains(name))
+            problems.push_back("\"" + name + "\" has a recipe but is not in " + o.manifest.string());
     }
     if (!problems.empty()) {
         for (const auto& p : problems) std::cerr << "asset_generator: " << p << "\n";
@@ -116,7 +121,8 @@ int generate(const Options& o) {
     fs::create_directories(o.work);
     std::vector<const assets::ManifestEntry*> jobs;
     for (const auto& e : manifest) jobs.push_back(&e);
-    std::stable_sort(jobs.begin(), jobs.end(), [](auto* a, auto* b) { return order(a->name) < order(b->name); });
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](auto* a, auto* b) { return order(a->name) < order(b->name); });
 
     problems = gen::runAll(jobs.size(), o.jobs, [&](size_t i) {
         const std::string& name = jobs[i]->name;
@@ -139,7 +145,8 @@ int generate(const Options& o) {
     for (const auto& e : manifest) {
         std::error_code err;
         if (!fs::is_regular_file(o.out / e.name, err) || fs::file_size(o.out / e.name, err) == 0) {
-            problems.push_back(o.manifest.string() + ":" + std::to_string(e.line) + ": \"" + e.name + "\" was not produced");
+            problems.push_back(o.manifest.string() + ":" + std::to_string(e.line) + ": \"" + e.name +
+                               "\" was not produced");
         }
     }
     if (!problems.empty()) {
@@ -147,7 +154,8 @@ int generate(const Options& o) {
         return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("asset_generator: %zu files in %s (%.1f s, %u threads)\n", manifest.size(), o.out.c_str(), seconds, o.jobs);
+    std::printf("asset_generator: %zu files in %s (%.1f s, %u threads)\n", manifest.size(), o.out.c_str(),
+                seconds, o.jobs);
     return 0;
 }
 

@@ -24,22 +24,39 @@ struct CategoryLayer {
     Point at;
 };
 const CategoryLayer kCategories[8] = {
-    {Category::Iris, {398, 574}},     {Category::Shadow, {400, 597}},   {Category::Lashes, {398, 585}},
-    {Category::Blush, {409, 473}},    {Category::Lips, {400, 423}},     {Category::Earrings, {400, 465}},
+    {Category::Iris, {398, 574}},     {Category::Shadow, {400, 597}}, {Category::Lashes, {398, 585}},
+    {Category::Blush, {409, 473}},    {Category::Lips, {400, 423}},   {Category::Earrings, {400, 465}},
     {Category::Necklace, {410, 137}}, {Category::Hair, {379, 503}},
 };
 
 void drawWorn(cairo_t* cr, const Head& h, Category c, int item) {
     switch (c) {
-        case Category::Iris: drawIrises(cr, h, item); break;
-        case Category::Shadow: drawEyeShadow(cr, h, item); break;
-        case Category::Lashes: drawLashes(cr, h, item); break;
-        case Category::Blush: drawBlush(cr, h, item); break;
-        case Category::Lips: drawLips(cr, h, item); break;
-        case Category::Earrings: drawEarrings(cr, h, item); break;
-        case Category::Necklace: drawNecklace(cr, h, item); break;
-        case Category::Hair: drawHair(cr, h, item); break;
-        default: break;
+        case Category::Iris:
+            drawIrises(cr, h, item);
+            break;
+        case Category::Shadow:
+            drawEyeShadow(cr, h, item);
+            break;
+        case Category::Lashes:
+            drawLashes(cr, h, item);
+            break;
+        case Category::Blush:
+            drawBlush(cr, h, item);
+            break;
+        case Category::Lips:
+            drawLips(cr, h, item);
+            break;
+        case Category::Earrings:
+            drawEarrings(cr, h, item);
+            break;
+        case Category::Necklace:
+            drawNecklace(cr, h, item);
+            break;
+        case Category::Hair:
+            drawHair(cr, h, item);
+            break;
+        default:
+            break;
     }
 }
 
@@ -168,13 +185,16 @@ void makeupTool(cairo_t* cr, int tool) {
             cairo_restore(cr);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-void drawMakeupTool(cairo_t* cr, int tool) { makeupTool(cr, tool); }
+void drawMakeupTool(cairo_t* cr, int tool) {
+    makeupTool(cr, tool);
+}
 
 void addMakeupAssets(Pack& pack) {
     const Head h = makeupHead();
@@ -190,22 +210,26 @@ void addMakeupAssets(Pack& pack) {
                    cairo_pop_group_to_source(cr);
                    cairo_paint(cr);
                }));
-    pack.image("makeup_eyelinear.png", placedAt(at("makeup_eyelinear.png"), [h](cairo_t* cr) { drawEyeliner(cr, h); }));
-    pack.image("makeup_eyeball.png", placedAt(at("makeup_eyeball.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
-    pack.image("makeup_eyelash.png", placedAt(at("makeup_eyelash.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
-    pack.image("makeup_eyebrow.png", placedAt(at("makeup_eyebrow.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
+    pack.image("makeup_eyelinear.png",
+               placedAt(at("makeup_eyelinear.png"), [h](cairo_t* cr) { drawEyeliner(cr, h); }));
+    pack.image("makeup_eyeball.png",
+               placedAt(at("makeup_eyeball.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
+    pack.image("makeup_eyelash.png",
+               placedAt(at("makeup_eyelash.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
+    pack.image("makeup_eyebrow.png",
+               placedAt(at("makeup_eyebrow.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
     pack.image("makeup_tool_panel.png", {{0, 0}, 768, 140, 0, [](cairo_t* cr) {
-                   glossyPanel(cr, {0, -6}, 764, 128, 34, hex(0xff7ab4));
-               }});
+                                             glossyPanel(cr, {0, -6}, 764, 128, 34, hex(0xff7ab4));
+                                         }});
     pack.image("makeup_side_panel.png", {{0, 0}, 150, 680, 0, [](cairo_t* cr) {
-                   glossyPanel(cr, {0, 0}, 146, 676, 40, hex(0xc88ae8));
-               }});
+                                             glossyPanel(cr, {0, 0}, 146, 676, 40, hex(0xc88ae8));
+                                         }});
     for (int tool = 1; tool <= 8; ++tool) {
         pack.image("Makeup_tool_" + std::to_string(tool) + ".png", {{0, 0}, 140, 140, 0, [tool](cairo_t* cr) {
-                       circlePath(cr, {0, 0}, 66);
-                       fillWith(cr, hex(0xffffff, 0.55));
-                       makeupTool(cr, tool);
-                   }});
+                                                                        circlePath(cr, {0, 0}, 66);
+                                                                        fillWith(cr, hex(0xffffff, 0.55));
+                                                                        makeupTool(cr, tool);
+                                                                    }});
     }
     for (int i = 0; i < 8; ++i) {
         const CategoryLayer cat = kCategories[i];
@@ -214,7 +238,8 @@ void addMakeupAssets(Pack& pack) {
                        placedAt(cat.at, [h, cat, n](cairo_t* cr) { drawWorn(cr, h, cat.category, n); }));
             const Rgba accent = itemColour(cat.category, n);
             pack.image("Makeup_Thumb_" + std::to_string(i + 1) + "_" + std::to_string(n) + ".png",
-                       thumbnail(n, accent.shade(-0.15), [cat, n](cairo_t* cr) { drawItemView(cr, cat.category, n); }));
+                       thumbnail(n, accent.shade(-0.15),
+                                 [cat, n](cairo_t* cr) { drawItemView(cr, cat.category, n); }));
         }
     }
     // The default lips and hair (item 0 of the drawing code).

@@ -29,8 +29,10 @@ void dreamyBackground(cairo_t* cr, Rgba top, Rgba bottom, unsigned seed) {
     }
     for (int i = 0; i < 22; ++i) {
         const Point p{noise(seed + 3, unsigned(i)) * 768, noise(seed + 4, unsigned(i)) * 1024};
-        if (i % 2) heartPath(cr, p, 18 + 16 * noise(seed + 5, unsigned(i)));
-        else starPath(cr, p, 12 + 10 * noise(seed + 5, unsigned(i)), 5, 5);
+        if (i % 2)
+            heartPath(cr, p, 18 + 16 * noise(seed + 5, unsigned(i)));
+        else
+            starPath(cr, p, 12 + 10 * noise(seed + 5, unsigned(i)), 5, 5);
         fillWith(cr, hex(0xffffff, 0.45));
     }
     sparkles(cr, {384, 512}, 768, 1024, 40, hex(0xffffff, 0.8), seed + 6, 6);
@@ -38,7 +40,11 @@ void dreamyBackground(cairo_t* cr, Rgba top, Rgba bottom, unsigned seed) {
 
 void titleBanner(cairo_t* cr) {
     for (int side : kSides) {
-        polygonPath(cr, {{side * 250.0, -40}, {side * 298.0, -70}, {side * 278.0, -20}, {side * 298.0, 24}, {side * 240.0, 10}});
+        polygonPath(cr, {{side * 250.0, -40},
+                         {side * 298.0, -70},
+                         {side * 278.0, -20},
+                         {side * 298.0, 24},
+                         {side * 240.0, 10}});
         outline(cr, hex(0xc04a9a), kPurpleLine, 4);
     }
     roundRectPath(cr, {0, -6}, 540, 170, 60);
@@ -62,7 +68,8 @@ void rays(cairo_t* cr, double radius, int count, Rgba colour) {
         cairo_arc(cr, 0, 0, radius, a0, a1);
         cairo_close_path(cr);
     }
-    radialSource(cr, {0, 0}, radius, {{0, colour}, {0.5, colour.withAlpha(colour.a * 0.5)}, {1, colour.withAlpha(0)}});
+    radialSource(cr, {0, 0}, radius,
+                 {{0, colour}, {0.5, colour.withAlpha(colour.a * 0.5)}, {1, colour.withAlpha(0)}});
     cairo_fill(cr);
 }
 
@@ -205,7 +212,8 @@ void addButtons(Pack& pack) {
                    fillWith(cr, kWhite);
                }));
     pack.image("Speaker_On.png", roundButton(90, hex(0x4ab0f0), [](cairo_t* cr) { speakerIcon(cr, true); }));
-    pack.image("Speaker_OFF.png", roundButton(90, hex(0x9aa4b4), [](cairo_t* cr) { speakerIcon(cr, false); }));
+    pack.image("Speaker_OFF.png",
+               roundButton(90, hex(0x9aa4b4), [](cairo_t* cr) { speakerIcon(cr, false); }));
     pack.image("more_button.png", roundButton(90, hex(0xb06ae0), [](cairo_t* cr) {
                    for (int i = 0; i < 4; ++i) {
                        roundRectPath(cr, {(i % 2 ? 11.0 : -11.0), (i < 2 ? 11.0 : -11.0)}, 17, 17, 5);
@@ -233,7 +241,8 @@ void addButtons(Pack& pack) {
                    }
                }));
     for (int dir : {-1, 1}) {
-        pack.image(dir < 0 ? "btn_previous.png" : "btn_next.png", roundButton(80, hex(0xff8a2a), [dir](cairo_t* cr) {
+        pack.image(dir < 0 ? "btn_previous.png" : "btn_next.png",
+                   roundButton(80, hex(0xff8a2a), [dir](cairo_t* cr) {
                        arrowPath(cr, {dir * 3.0, 0}, 46, dir);
                        outline(cr, kWhite, hex(0xb05010), 3);
                    }));
@@ -244,50 +253,54 @@ void addButtons(Pack& pack) {
 
 void addMenuAssets(Pack& pack) {
     pack.image("bg_main.png", {{384, 512}, 768, 1024, 0, [](cairo_t* cr) {
-                   dreamyBackground(cr, hex(0xffc8e8), hex(0xc8a8f0), 101);
-               }});
+                                   dreamyBackground(cr, hex(0xffc8e8), hex(0xc8a8f0), 101);
+                               }});
     pack.image("level_screen_bg.png", {{384, 512}, 768, 1024, 0, [](cairo_t* cr) {
-                   dreamyBackground(cr, hex(0xb8e0ff), hex(0xf0b8e8), 201);
-               }});
+                                           dreamyBackground(cr, hex(0xb8e0ff), hex(0xf0b8e8), 201);
+                                       }});
     pack.image("title.png", sized(600, 220, titleBanner));
     pack.image("Main_Rays.png", sized(500, 500, [](cairo_t* cr) { rays(cr, 248, 16, hex(0xffffff, 0.7)); }));
     pack.image("light.png", {{0, 0}, 640, 640, 0, [](cairo_t* cr) {
-                   glow(cr, {0, 0}, 318, hex(0xfff6b0, 0.8));
-                   rays(cr, 318, 20, hex(0xffffff, 0.6));
-               }});
+                                 glow(cr, {0, 0}, 318, hex(0xfff6b0, 0.8));
+                                 rays(cr, 318, 20, hex(0xffffff, 0.6));
+                             }});
     // The girl on the title screen, her dress-up look scaled to stand beside the play button.
     const Figure figure = dressupFigure();
     const Point titleAt{371.02, 394.19};
     auto titleFit = [titleAt](cairo_t* cr) { fitBox(cr, {389, 545}, 300, 900, titleAt, 300, 780); };
     pack.image("Character_blink_2.png", {titleAt, 0, 0, 2, [figure, titleFit](cairo_t* cr) {
-                   titleFit(cr);
-                   drawDressedFigure(cr, figure, Look{});
-               }});
+                                             titleFit(cr);
+                                             drawDressedFigure(cr, figure, Look{});
+                                         }});
     pack.image("Character_2_EB.png", {titleAt, 0, 0, 2, [figure, titleFit](cairo_t* cr) {
-                   titleFit(cr);
-                   drawClosedEyes(cr, figure.head);
-               }});
+                                          titleFit(cr);
+                                          drawClosedEyes(cr, figure.head);
+                                      }});
     pack.image("Progress_back.png", {{0, 0}, 520, 64, 0, [](cairo_t* cr) {
-                   roundRectPath(cr, {0, -2}, 516, 60, 30);
-                   fillWith(cr, kPurpleLine);
-                   roundRectPath(cr, {0, 0}, 512, 56, 28);
-                   fillWith(cr, hex(0xfff0f8));
-               }});
-    pack.image("Progress_bar.png", {{0, 0}, 496, 40, 0, [](cairo_t* cr) {
-                   roundRectPath(cr, {0, 0}, 496, 40, 20);
-                   linearSource(cr, {0, 20}, {0, -20}, {{0, hex(0xffa8d8)}, {1, hex(0xe0409a)}});
-                   cairo_fill(cr);
-                   cairo_save(cr);
-                   roundRectPath(cr, {0, 0}, 496, 40, 20);
-                   cairo_clip(cr);
-                   for (int i = 0; i < 20; ++i) {
-                       polygonPath(cr, {{-260 + i * 30.0, -20}, {-245 + i * 30.0, -20}, {-225 + i * 30.0, 20}, {-240 + i * 30.0, 20}});
-                       fillWith(cr, hex(0xffffff, 0.25));
-                   }
-                   cairo_restore(cr);
-                   roundRectPath(cr, {0, 8}, 470, 8, 4);
-                   fillWith(cr, hex(0xffffff, 0.45));
-               }});
+                                         roundRectPath(cr, {0, -2}, 516, 60, 30);
+                                         fillWith(cr, kPurpleLine);
+                                         roundRectPath(cr, {0, 0}, 512, 56, 28);
+                                         fillWith(cr, hex(0xfff0f8));
+                                     }});
+    pack.image("Progress_bar.png",
+               {{0, 0}, 496, 40, 0, [](cairo_t* cr) {
+                    roundRectPath(cr, {0, 0}, 496, 40, 20);
+                    linearSource(cr, {0, 20}, {0, -20}, {{0, hex(0xffa8d8)}, {1, hex(0xe0409a)}});
+                    cairo_fill(cr);
+                    cairo_save(cr);
+                    roundRectPath(cr, {0, 0}, 496, 40, 20);
+                    cairo_clip(cr);
+                    for (int i = 0; i < 20; ++i) {
+                        polygonPath(cr, {{-260 + i * 30.0, -20},
+                                         {-245 + i * 30.0, -20},
+                                         {-225 + i * 30.0, 20},
+                                         {-240 + i * 30.0, 20}});
+                        fillWith(cr, hex(0xffffff, 0.25));
+                    }
+                    cairo_restore(cr);
+                    roundRectPath(cr, {0, 8}, 470, 8, 4);
+                    fillWith(cr, hex(0xffffff, 0.45));
+                }});
     pack.image("level_1.png", card("SPA", hex(0x3ac0d0), spaCard));
     pack.image("level_2.png", card("MAKEUP", hex(0xff6aa8), makeupCard));
     pack.image("level_3.png", card("DRESS UP", hex(0xa060e0), dressupCard));

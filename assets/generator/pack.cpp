@@ -11,7 +11,9 @@ void Pack::add(const std::string& name, Recipe recipe) {
 }
 
 void Pack::image(const std::string& name, Picture picture) {
-    add(name, [picture = std::move(picture)](const Toolbox&, const std::filesystem::path& out) { writePng(picture, out); });
+    add(name, [picture = std::move(picture)](const Toolbox&, const std::filesystem::path& out) {
+        writePng(picture, out);
+    });
 }
 
 }  // namespace gen

@@ -1,8 +1,7 @@
 // The particle definitions, written as particle-editor property lists, and the small white
 // textures they name (tinted by the particles' colours).
-#include <pugixml.hpp>
-
 #include <cstdio>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -48,7 +47,9 @@ void writePlist(const Emitter& e, const std::filesystem::path& out) {
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
     doc.append_child(pugi::node_doctype)
-        .set_value("plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
+        .set_value(
+            "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
     auto plist = doc.append_child("plist");
     plist.append_attribute("version") = "1.0";
     auto dict = plist.append_child("dict");
@@ -104,7 +105,8 @@ void writePlist(const Emitter& e, const std::filesystem::path& out) {
     real("rotatePerSecond", e.rotatePerSecond);
     real("rotatePerSecondVariance", e.rotatePerSecondVariance);
     put("textureFileName", "string", e.texture);
-    if (!doc.save_file(out.c_str(), "  ")) throw std::runtime_error(out.filename().string() + ": cannot be written");
+    if (!doc.save_file(out.c_str(), "  "))
+        throw std::runtime_error(out.filename().string() + ": cannot be written");
 }
 
 // A short, dense burst of golden and pink stars: a step is done.
@@ -251,7 +253,8 @@ void addParticleAssets(Pack& pack) {
                }));
     pack.image("particle_smoke.png", sized(64, 64, [white](cairo_t* cr) {
                    for (int i = 0; i < 5; ++i) {
-                       glow(cr, {(noise(91, unsigned(i)) - 0.5) * 24, (noise(92, unsigned(i)) - 0.5) * 24}, 18, white.withAlpha(0.6));
+                       glow(cr, {(noise(91, unsigned(i)) - 0.5) * 24, (noise(92, unsigned(i)) - 0.5) * 24},
+                            18, white.withAlpha(0.6));
                    }
                }));
     pack.image("particle_glow.png", sized(64, 64, [white](cairo_t* cr) { glow(cr, {0, 0}, 31, white); }));

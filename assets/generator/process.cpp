@@ -43,7 +43,8 @@ void run(const std::vector<std::string>& argv, const std::filesystem::path& log)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
     const int err = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -60,8 +61,10 @@ void run(const std::vector<std::string>& argv, const std::filesystem::path& log)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::ostringstream msg;
         msg << argv[0];
-        if (WIFEXITED(status)) msg << " exited with status " << WEXITSTATUS(status);
-        else msg << " was killed by signal " << WTERMSIG(status);
+        if (WIFEXITED(status))
+            msg << " exited with status " << WEXITSTATUS(status);
+        else
+            msg << " was killed by signal " << WTERMSIG(status);
         msg << " (";
         for (size_t i = 1; i < argv.size(); ++i) msg << (i > 1 ? " " : "") << '\'' << argv[i] << '\'';
         msg << ")";

@@ -26,7 +26,9 @@ std::vector<Point> strayHairPoints(int side) {
     return {{441, 644}, {457, 654}, {475, 663}, {500, 661}, {524, 661}, {534, 656}};
 }
 
-std::vector<Point> pimplePoints() { return {{363, 695}, {431, 664}, {315, 481}, {408, 384}, {472, 513}, {531, 469}}; }
+std::vector<Point> pimplePoints() {
+    return {{363, 695}, {431, 664}, {315, 481}, {408, 384}, {472, 513}, {531, 469}};
+}
 
 Head spaHead() {
     Head h;
@@ -48,11 +50,11 @@ Head makeupHead() {
 
 std::vector<Layer> spaLayers() {
     std::vector<Layer> layers{
-        {"makeup_eye_white.png", {408, 586}},  {"Spa_Char2_Ball2.png", {404, 586}},
-        {"spa_body.png", {385, 512}},          {"Char_Mask_Durt.png", {405, 567}},
-        {"Spa_Char1_Brow2.png", {402, 639}},   {"Char_Black_CircleL.png", {307, 563}, true},
+        {"makeup_eye_white.png", {408, 586}},   {"Spa_Char2_Ball2.png", {404, 586}},
+        {"spa_body.png", {385, 512}},           {"Char_Mask_Durt.png", {405, 567}},
+        {"Spa_Char1_Brow2.png", {402, 639}},    {"Char_Black_CircleL.png", {307, 563}, true},
         {"Char_Black_CircleL.png", {499, 563}}, {"Spa_Char2_Lash2.png", {407, 592}},
-        {"Char_DirtR.png", {504, 562}},        {"Char_DirtL.png", {302, 559}},
+        {"Char_DirtR.png", {504, 562}},         {"Char_DirtL.png", {302, 559}},
         {"Char_DirtNose.png", {409, 495}},
     };
     const std::vector<Point> pimples = pimplePoints(), left = strayHairPoints(-1), right = strayHairPoints(1);
@@ -66,7 +68,8 @@ std::vector<Layer> spaLayers() {
 
 std::vector<Layer> makeupLayers(int item) {
     auto pick = [&](const std::string& fallback, int category) {
-        return item > 0 ? "Mackup_" + std::to_string(category) + "_" + std::to_string(item) + ".png" : fallback;
+        return item > 0 ? "Mackup_" + std::to_string(category) + "_" + std::to_string(item) + ".png"
+                        : fallback;
     };
     std::vector<Layer> layers{
         {"makeup_eye_white.png", {395, 575}},

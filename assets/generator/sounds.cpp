@@ -49,11 +49,12 @@ public:
         run(argv);
     }
     void speak(const std::string& text, const std::string& out, int pitch, int speed) {
-        run({tools_.espeak, "-v", "en-us+f3", "-p", std::to_string(pitch), "-s", std::to_string(speed), "-a", "180",
-             "-w", file(out), text});
+        run({tools_.espeak, "-v", "en-us+f3", "-p", std::to_string(pitch), "-s", std::to_string(speed), "-a",
+             "180", "-w", file(out), text});
     }
     void encode(const std::string& wav, const std::filesystem::path& mp3, int kbps) {
-        run({tools_.lame, "--quiet", "--noreplaygain", "-m", "m", "-b", std::to_string(kbps), file(wav), mp3.string()});
+        run({tools_.lame, "--quiet", "--noreplaygain", "-m", "m", "-b", std::to_string(kbps), file(wav),
+             mp3.string()});
     }
 
 private:
@@ -93,27 +94,28 @@ void addMusic(Pack& pack) {
         const double eighth = 0.25;
         // Melody: (note, eighths), 8 eighths a bar.
         const std::vector<std::pair<std::string, int>> melody{
-            {"E5", 1}, {"G5", 1}, {"C6", 2}, {"B5", 1}, {"G5", 1}, {"E5", 2},   // C
-            {"D5", 1}, {"G5", 1}, {"B5", 2}, {"A5", 1}, {"G5", 1}, {"D5", 2},   // G
-            {"C5", 1}, {"E5", 1}, {"A5", 2}, {"G5", 1}, {"E5", 1}, {"C5", 2},   // Am
-            {"F5", 2}, {"A5", 1}, {"G5", 1}, {"F5", 1}, {"E5", 1}, {"D5", 2},   // F
-            {"E5", 1}, {"G5", 1}, {"C6", 2}, {"D6", 1}, {"C6", 1}, {"G5", 2},   // C
-            {"B5", 1}, {"A5", 1}, {"G5", 2}, {"D5", 1}, {"G5", 1}, {"B5", 2},   // G
-            {"A5", 1}, {"G5", 1}, {"F5", 1}, {"A5", 1}, {"G5", 2}, {"E5", 2},   // F
-            {"D5", 1}, {"E5", 1}, {"F5", 1}, {"D5", 1}, {"C5", 4},              // G C
+            {"E5", 1}, {"G5", 1}, {"C6", 2}, {"B5", 1}, {"G5", 1}, {"E5", 2},  // C
+            {"D5", 1}, {"G5", 1}, {"B5", 2}, {"A5", 1}, {"G5", 1}, {"D5", 2},  // G
+            {"C5", 1}, {"E5", 1}, {"A5", 2}, {"G5", 1}, {"E5", 1}, {"C5", 2},  // Am
+            {"F5", 2}, {"A5", 1}, {"G5", 1}, {"F5", 1}, {"E5", 1}, {"D5", 2},  // F
+            {"E5", 1}, {"G5", 1}, {"C6", 2}, {"D6", 1}, {"C6", 1}, {"G5", 2},  // C
+            {"B5", 1}, {"A5", 1}, {"G5", 2}, {"D5", 1}, {"G5", 1}, {"B5", 2},  // G
+            {"A5", 1}, {"G5", 1}, {"F5", 1}, {"A5", 1}, {"G5", 2}, {"E5", 2},  // F
+            {"D5", 1}, {"E5", 1}, {"F5", 1}, {"D5", 1}, {"C5", 4},             // G C
         };
         Args chains;
         for (size_t i = 0; i < melody.size(); ++i) {
             const double d = eighth * melody[i].second;
             if (i > 0) chains.push_back(":");
-            chains.insert(chains.end(), {"synth", std::to_string(d), "pluck", melody[i].first, "fade", "0.005",
-                                         std::to_string(d), std::to_string(d * 0.4)});
+            chains.insert(chains.end(), {"synth", std::to_string(d), "pluck", melody[i].first, "fade",
+                                         "0.005", std::to_string(d), std::to_string(d * 0.4)});
         }
         s.synth("melody.wav", chains);
         // Bass: root, fifth, octave, fifth in quarters; chords held a bar each.
         const std::vector<std::array<std::string, 4>> bars{
-            {"C3", "G3", "C4", "E4"}, {"G2", "D3", "G3", "B3"}, {"A2", "E3", "A3", "C4"}, {"F2", "C3", "F3", "A3"},
-            {"C3", "G3", "C4", "E4"}, {"G2", "D3", "G3", "B3"}, {"F2", "C3", "F3", "A3"}, {"G2", "D3", "G3", "B3"},
+            {"C3", "G3", "C4", "E4"}, {"G2", "D3", "G3", "B3"}, {"A2", "E3", "A3", "C4"},
+            {"F2", "C3", "F3", "A3"}, {"C3", "G3", "C4", "E4"}, {"G2", "D3", "G3", "B3"},
+            {"F2", "C3", "F3", "A3"}, {"G2", "D3", "G3", "B3"},
         };
         Args bass, pad;
         for (size_t b = 0; b < bars.size(); ++b) {
@@ -123,13 +125,15 @@ void addMusic(Pack& pack) {
                 bass.insert(bass.end(), {"synth", "0.5", "triangle", note, "fade", "0.01", "0.5", "0.25"});
             }
             if (!pad.empty()) pad.push_back(":");
-            pad.insert(pad.end(), {"synth", "2", "sine", n[1], "sine", n[2], "sine", n[3], "fade", "0.3", "2", "0.5"});
+            pad.insert(pad.end(),
+                       {"synth", "2", "sine", n[1], "sine", n[2], "sine", n[3], "fade", "0.3", "2", "0.5"});
         }
         s.synth("bass.wav", bass);
         s.synth("pad3.wav", pad, 3);
         s.process("pad3.wav", "pad.wav", {"remix", "-"});
         s.mix({{"melody.wav", 0.8}, {"bass.wav", 0.45}, {"pad.wav", 0.25}}, "mix.wav");
-        s.process("mix.wav", "music.wav", {"reverb", "30", "gain", "-n", "-3", "trim", "0", "16", "fade", "0.01", "16", "0.05"});
+        s.process("mix.wav", "music.wav",
+                  {"reverb", "30", "gain", "-n", "-3", "trim", "0", "16", "fade", "0.01", "16", "0.05"});
         s.encode("music.wav", out, 128);
     });
 }
@@ -138,17 +142,22 @@ void addMusic(Pack& pack) {
 
 void addSoundAssets(Pack& pack) {
     // Taps: a soft falling blip for most buttons, a two-note chirp for the selection screen.
-    addEffect(pack, "tap button.mp3", {"synth", "0.08", "sine", "1500-600"}, {"fade", "q", "0.003", "0.08", "0.05"});
-    addEffect(pack, "Tap Button.mp3", {"synth", "0.05", "triangle", "990", ":", "synth", "0.1", "triangle", "1480"},
+    addEffect(pack, "tap button.mp3", {"synth", "0.08", "sine", "1500-600"},
+              {"fade", "q", "0.003", "0.08", "0.05"});
+    addEffect(pack, "Tap Button.mp3",
+              {"synth", "0.05", "triangle", "990", ":", "synth", "0.1", "triangle", "1480"},
               {"fade", "0.002", "0.15", "0.06"});
     // A rising sparkling arpeggio: a step is done.
     addEffect(pack, "tool_particle.mp3",
-              {"synth", "0.07", "pluck", "C6", ":", "synth", "0.07", "pluck", "E6", ":", "synth", "0.07", "pluck",
-               "G6", ":", "synth", "0.5", "pluck", "C7"},
+              {"synth", "0.07", "pluck", "C6", ":", "synth", "0.07", "pluck", "E6", ":", "synth", "0.07",
+               "pluck", "G6", ":", "synth", "0.5", "pluck", "C7"},
               {"pad", "0", "0.3", "reverb", "40"});
-    addEffect(pack, "Cucumber put.mp3", {"synth", "0.18", "sine", "380-110"}, {"fade", "q", "0.002", "0.18", "0.15"}, -4);
-    addEffect(pack, "pimple remove.mp3", {"synth", "0.1", "sine", "1100-180"}, {"fade", "q", "0.001", "0.1", "0.07"});
-    addEffect(pack, "eyebrow hair pick.mp3", {"synth", "0.09", "pluck", "A7"}, {"highpass", "1500", "fade", "0", "0.09", "0.05"});
+    addEffect(pack, "Cucumber put.mp3", {"synth", "0.18", "sine", "380-110"},
+              {"fade", "q", "0.002", "0.18", "0.15"}, -4);
+    addEffect(pack, "pimple remove.mp3", {"synth", "0.1", "sine", "1100-180"},
+              {"fade", "q", "0.001", "0.1", "0.07"});
+    addEffect(pack, "eyebrow hair pick.mp3", {"synth", "0.09", "pluck", "A7"},
+              {"highpass", "1500", "fade", "0", "0.09", "0.05"});
     // Running water, looped while the shower is held.
     addEffect(pack, "Shower.mp3", {"synth", "3", "pinknoise"},
               {"highpass", "500", "lowpass", "7000", "tremolo", "9", "15", "fade", "0.05", "3", "0.05"}, -5);
@@ -163,8 +172,8 @@ void addSoundAssets(Pack& pack) {
               {"highpass", "1800", "fade", "0.25", "1.95", "0.4"}, -5);
     // A gentle rolling shimmer for the under-eye roller.
     addEffect(pack, "EyeDarkCercleRmv.mp3",
-              {"synth", "0.45", "sine", "500-700", ":", "synth", "0.45", "sine", "700-500", ":", "synth", "0.45", "sine",
-               "500-700", ":", "synth", "0.45", "sine", "700-500"},
+              {"synth", "0.45", "sine", "500-700", ":", "synth", "0.45", "sine", "700-500", ":", "synth",
+               "0.45", "sine", "500-700", ":", "synth", "0.45", "sine", "700-500"},
               {"tremolo", "18", "30", "fade", "0.05", "1.8", "0.3"}, -9);
 
     addVoice(pack, "perfect.mp3", "Perfect!", 65);

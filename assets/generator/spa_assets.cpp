@@ -20,7 +20,8 @@ void softSpot(cairo_t* cr, Point c, double rx, double ry, Rgba colour) {
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
     cairo_scale(cr, rx, ry);
-    radialSource(cr, {0, 0}, 1, {{0, colour}, {0.6, colour.withAlpha(colour.a * 0.6)}, {1, colour.withAlpha(0)}});
+    radialSource(cr, {0, 0}, 1,
+                 {{0, colour}, {0.6, colour.withAlpha(colour.a * 0.6)}, {1, colour.withAlpha(0)}});
     circlePath(cr, {0, 0}, 1);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -116,7 +117,8 @@ void drawMask(cairo_t* cr, const Head& h, MaskKind kind) {
     } else {
         const Rgba base = kind == MaskKind::Pink ? hex(0xf58ab8) : hex(0x7cc8f0);
         maskPath(cr, h);
-        radialSource(cr, h.at(-40, 60), 260, {{0, base.shade(0.35).withAlpha(0.96)}, {1, base.withAlpha(0.96)}});
+        radialSource(cr, h.at(-40, 60), 260,
+                     {{0, base.shade(0.35).withAlpha(0.96)}, {1, base.withAlpha(0.96)}});
         cairo_fill_preserve(cr);
         strokeWith(cr, base.shade(-0.25), 4);
         cairo_save(cr);
@@ -143,8 +145,10 @@ void addFace(Pack& pack) {
     auto at = [&](const std::string& file) { return placeOf(layers, file); };
 
     pack.image("Spa_BG_1.png", {{384, 512}, 768, 1024, 0, spaBackground});
-    pack.image("makeup_eye_white.png", placedAt(at("makeup_eye_white.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
-    pack.image("Spa_Char2_Ball2.png", placedAt(at("Spa_Char2_Ball2.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
+    pack.image("makeup_eye_white.png",
+               placedAt(at("makeup_eye_white.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
+    pack.image("Spa_Char2_Ball2.png",
+               placedAt(at("Spa_Char2_Ball2.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
     pack.image("spa_body.png", placedAt(at("spa_body.png"), [h](cairo_t* cr) {
                    cairo_push_group(cr);
                    drawBust(cr, h, Outfit::Towel);
@@ -157,20 +161,25 @@ void addFace(Pack& pack) {
     pack.image("Char_Mask_Durt.png", placedAt(at("Char_Mask_Durt.png"), [h](cairo_t* cr) {
                    onSkinOnly(cr, h, [&] {
                        for (int i = 0; i < 34; ++i) {
-                           const Point p = h.at((noise(41, unsigned(i)) - 0.5) * 320, (noise(42, unsigned(i)) - 0.5) * 380);
+                           const Point p = h.at((noise(41, unsigned(i)) - 0.5) * 320,
+                                                (noise(42, unsigned(i)) - 0.5) * 380);
                            const double r = 14 + 26 * noise(43, unsigned(i));
                            softSpot(cr, p, r, r * 0.8, hex(0x7a5a3a, 0.34));
                        }
                        for (int i = 0; i < 90; ++i) {
-                           const Point p = h.at((noise(44, unsigned(i)) - 0.5) * 320, (noise(45, unsigned(i)) - 0.5) * 390);
+                           const Point p = h.at((noise(44, unsigned(i)) - 0.5) * 320,
+                                                (noise(45, unsigned(i)) - 0.5) * 390);
                            circlePath(cr, p, 1.5 + 2 * noise(46, unsigned(i)));
                            fillWith(cr, hex(0x5a4030, 0.5));
                        }
                    });
                }));
-    pack.image("Spa_Char1_Brow2.png", placedAt(at("Spa_Char1_Brow2.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
-    pack.image("Spa_Char2_Lash2.png", placedAt(at("Spa_Char2_Lash2.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
-    pack.image("character_eye_blink_1.png", placedAt({403, 584}, [h](cairo_t* cr) { drawClosedEyes(cr, h); }));
+    pack.image("Spa_Char1_Brow2.png",
+               placedAt(at("Spa_Char1_Brow2.png"), [h](cairo_t* cr) { drawBrows(cr, h); }));
+    pack.image("Spa_Char2_Lash2.png",
+               placedAt(at("Spa_Char2_Lash2.png"), [h](cairo_t* cr) { drawLashes(cr, h, 0); }));
+    pack.image("character_eye_blink_1.png",
+               placedAt({403, 584}, [h](cairo_t* cr) { drawClosedEyes(cr, h); }));
     // The right eye's shadow; the game mirrors the same picture for the left eye.
     pack.image("Char_Black_CircleL.png", placedAt(at("Char_Black_CircleL.png"), [h](cairo_t* cr) {
                    const Point e = h.eye(1);
@@ -189,11 +198,14 @@ void addFace(Pack& pack) {
         pack.image(file, placedAt(c, [h, c, seed](cairo_t* cr) {
                        onSkinOnly(cr, h, [&] {
                            for (int i = 0; i < 7; ++i) {
-                               const Point p{c.x + (noise(seed, unsigned(i)) - 0.5) * 70, c.y - 30 + (noise(seed + 9, unsigned(i)) - 0.5) * 50};
-                               softSpot(cr, p, 16 + 10 * noise(seed + 3, unsigned(i)), 12, hex(0x6a4a30, 0.55));
+                               const Point p{c.x + (noise(seed, unsigned(i)) - 0.5) * 70,
+                                             c.y - 30 + (noise(seed + 9, unsigned(i)) - 0.5) * 50};
+                               softSpot(cr, p, 16 + 10 * noise(seed + 3, unsigned(i)), 12,
+                                        hex(0x6a4a30, 0.55));
                            }
                            for (int i = 0; i < 26; ++i) {
-                               const Point p{c.x + (noise(seed + 4, unsigned(i)) - 0.5) * 90, c.y - 30 + (noise(seed + 5, unsigned(i)) - 0.5) * 60};
+                               const Point p{c.x + (noise(seed + 4, unsigned(i)) - 0.5) * 90,
+                                             c.y - 30 + (noise(seed + 5, unsigned(i)) - 0.5) * 60};
                                circlePath(cr, p, 1.5 + 2.5 * noise(seed + 6, unsigned(i)));
                                fillWith(cr, hex(0x4a3020, 0.6));
                            }
@@ -204,7 +216,8 @@ void addFace(Pack& pack) {
                    const Point n = h.nose();
                    softSpot(cr, n, 34, 22, hex(0x6a5a4a, 0.35));
                    for (int i = 0; i < 30; ++i) {
-                       const Point p{n.x + (noise(61, unsigned(i)) - 0.5) * 56, n.y + (noise(62, unsigned(i)) - 0.5) * 36};
+                       const Point p{n.x + (noise(61, unsigned(i)) - 0.5) * 56,
+                                     n.y + (noise(62, unsigned(i)) - 0.5) * 36};
                        circlePath(cr, p, 1.2 + 1.6 * noise(63, unsigned(i)));
                        fillWith(cr, hex(0x2a1a10, 0.8));
                    }
@@ -220,7 +233,8 @@ void addFace(Pack& pack) {
     // Stray hairs: short dark strokes leaning away from the nose, a little differently each.
     for (int side : kSides) {
         for (int i = 1; i <= 6; ++i) {
-            const std::string file = std::string("EyeBro_Cut_") + (side < 0 ? "L" : "R") + std::to_string(i) + ".png";
+            const std::string file =
+                std::string("EyeBro_Cut_") + (side < 0 ? "L" : "R") + std::to_string(i) + ".png";
             const double lean = side * (0.1 + 0.07 * i) * (i % 2 ? 1 : -0.6);
             pack.image(file, sized(22, 32, [lean](cairo_t* cr) {
                            const Point root{-std::sin(lean) * 12, -std::cos(lean) * 12};
@@ -232,9 +246,12 @@ void addFace(Pack& pack) {
         }
     }
     const Point overlay{406, 568};
-    pack.image("Char_Mask_Sop2.png", placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Soap); }));
-    pack.image("Char_Green_Pink2.png", placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Pink); }));
-    pack.image("Char_Mask_Blue2.png", placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Blue); }));
+    pack.image("Char_Mask_Sop2.png",
+               placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Soap); }));
+    pack.image("Char_Green_Pink2.png",
+               placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Pink); }));
+    pack.image("Char_Mask_Blue2.png",
+               placedAt(overlay, [h](cairo_t* cr) { drawMask(cr, h, MaskKind::Blue); }));
     pack.image("Water_Drop.png", sized(28, 40, [](cairo_t* cr) {
                    dropPath(cr, {0, 19}, 22, 37);
                    linearSource(cr, {-10, 0}, {10, 0}, {{0, hex(0xbfe8ff, 0.85)}, {1, hex(0x5ab0f0, 0.9)}});
@@ -257,12 +274,13 @@ void addFace(Pack& pack) {
                    fillWith(cr, hex(0xffffff));
                }));
     // Points left: the game anchors its left end at the target and turns it up and right.
-    pack.image("HInt_arrow.png", sized(160, 80, [](cairo_t* cr) {
-                   polygonPath(cr, {{-78, 0}, {-28, 37}, {-28, 16}, {76, 16}, {76, -16}, {-28, -16}, {-28, -37}});
-                   linearSource(cr, {0, 37}, {0, -37}, {{0, hex(0xfff07a)}, {1, hex(0xff9a1a)}});
-                   cairo_fill_preserve(cr);
-                   strokeWith(cr, hex(0xc05a00), 4);
-               }));
+    pack.image(
+        "HInt_arrow.png", sized(160, 80, [](cairo_t* cr) {
+            polygonPath(cr, {{-78, 0}, {-28, 37}, {-28, 16}, {76, 16}, {76, -16}, {-28, -16}, {-28, -37}});
+            linearSource(cr, {0, 37}, {0, -37}, {{0, hex(0xfff07a)}, {1, hex(0xff9a1a)}});
+            cairo_fill_preserve(cr);
+            strokeWith(cr, hex(0xc05a00), 4);
+        }));
 }
 
 // ---- tools ----
@@ -323,7 +341,8 @@ void towelInHand(cairo_t* cr) {
     cairo_fill_preserve(cr);
     strokeWith(cr, hex(0xc05088), 3);
     for (int k = -1; k <= 1; ++k) {
-        smoothPath(cr, {{-60.0, 10.0 * k - 6}, {-20, 10.0 * k + 4}, {20, 10.0 * k - 6}, {60, 10.0 * k + 4}}, false);
+        smoothPath(cr, {{-60.0, 10.0 * k - 6}, {-20, 10.0 * k + 4}, {20, 10.0 * k - 6}, {60, 10.0 * k + 4}},
+                   false);
         strokeWith(cr, hex(0xffffff, 0.8), k == 0 ? 6 : 3);
     }
 }
@@ -332,10 +351,10 @@ void towelInHand(cairo_t* cr) {
 void showerHead(cairo_t* cr, Point plate, double width) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, plate.x - width / 2, plate.y);
-    cairo_curve_to(cr, plate.x - width / 2, plate.y + width * 0.5, plate.x - width * 0.2, plate.y + width * 0.75,
-                   plate.x, plate.y + width * 0.78);
-    cairo_curve_to(cr, plate.x + width * 0.2, plate.y + width * 0.75, plate.x + width / 2, plate.y + width * 0.5,
-                   plate.x + width / 2, plate.y);
+    cairo_curve_to(cr, plate.x - width / 2, plate.y + width * 0.5, plate.x - width * 0.2,
+                   plate.y + width * 0.75, plate.x, plate.y + width * 0.78);
+    cairo_curve_to(cr, plate.x + width * 0.2, plate.y + width * 0.75, plate.x + width / 2,
+                   plate.y + width * 0.5, plate.x + width / 2, plate.y);
     cairo_close_path(cr);
     shinySource(cr, {plate.x - width / 2, 0}, {plate.x + width / 2, 0}, kSteel);
     cairo_fill_preserve(cr);
@@ -366,7 +385,8 @@ void bowl(cairo_t* cr, Rgba cream) {
 
 void jar(cairo_t* cr, Rgba cream) {
     roundRectPath(cr, {0, -12}, 104, 66, 16);
-    linearSource(cr, {-52, 0}, {52, 0}, {{0, hex(0xd8f0ff, 0.95)}, {0.4, hex(0xffffff, 0.95)}, {1, hex(0xa8d0f0, 0.95)}});
+    linearSource(cr, {-52, 0}, {52, 0},
+                 {{0, hex(0xd8f0ff, 0.95)}, {0.4, hex(0xffffff, 0.95)}, {1, hex(0xa8d0f0, 0.95)}});
     cairo_fill_preserve(cr);
     strokeWith(cr, hex(0x3a78b0), 3);
     roundRectPath(cr, {0, -14}, 70, 26, 8);
@@ -395,7 +415,9 @@ void spatula(cairo_t* cr, Rgba cream) {
 }
 
 void eyePatch(cairo_t* cr) {
-    smoothPath(cr, {{-52, 14}, {-30, 2}, {0, -2}, {30, 4}, {52, 18}, {46, -6}, {20, -26}, {-15, -28}, {-45, -12}}, true);
+    smoothPath(cr,
+               {{-52, 14}, {-30, 2}, {0, -2}, {30, 4}, {52, 18}, {46, -6}, {20, -26}, {-15, -28}, {-45, -12}},
+               true);
     linearSource(cr, {0, 18}, {0, -28}, {{0, hex(0xffe6a0, 0.95)}, {1, hex(0xf0a0c0, 0.95)}});
     cairo_fill_preserve(cr);
     strokeWith(cr, hex(0xc07090), 2.5);
@@ -417,8 +439,10 @@ void pimpleTool(cairo_t* cr, Point tip, Point end) {
 // Tweezers with their tips at `tips`, the hinge to the right.
 void tweezers(cairo_t* cr, Point tips, double length, double gap) {
     for (int k : {-1, 1}) {
-        polygonPath(cr, {{tips.x, tips.y + k * gap / 2}, {tips.x + 14, tips.y + k * (gap / 2 + 7)},
-                         {tips.x + length, tips.y + k * 15}, {tips.x + length, tips.y + k * 2},
+        polygonPath(cr, {{tips.x, tips.y + k * gap / 2},
+                         {tips.x + 14, tips.y + k * (gap / 2 + 7)},
+                         {tips.x + length, tips.y + k * 15},
+                         {tips.x + length, tips.y + k * 2},
                          {tips.x + 12, tips.y + k * (gap / 2 + 1)}});
         shinySource(cr, {0, tips.y + k * 16}, {0, tips.y}, hex(0xf8a8cc));
         cairo_fill_preserve(cr);
@@ -442,7 +466,8 @@ void eyeRoller(cairo_t* cr, Point roller) {
 void steamer(cairo_t* cr, Point nozzle, double k) {
     const Point base = nozzle + Point{80 * k, -135 * k};
     roundRectPath(cr, base, 120 * k, 80 * k, 24 * k);
-    linearSource(cr, base + Point{0, 40 * k}, base - Point{0, 40 * k}, {{0, hex(0xffffff)}, {1, hex(0xb8e0f0)}});
+    linearSource(cr, base + Point{0, 40 * k}, base - Point{0, 40 * k},
+                 {{0, hex(0xffffff)}, {1, hex(0xb8e0f0)}});
     cairo_fill_preserve(cr);
     strokeWith(cr, kLine, 3);
     circlePath(cr, base + Point{-28 * k, -6 * k}, 10 * k);
@@ -466,7 +491,8 @@ void steamer(cairo_t* cr, Point nozzle, double k) {
 
 void sprayBottle(cairo_t* cr) {
     roundRectPath(cr, {0, -30}, 62, 112, 16);
-    linearSource(cr, {-31, 0}, {31, 0}, {{0, hex(0xffc0e0, 0.95)}, {0.4, hex(0xffffff, 0.95)}, {1, hex(0xf090c0, 0.95)}});
+    linearSource(cr, {-31, 0}, {31, 0},
+                 {{0, hex(0xffc0e0, 0.95)}, {0.4, hex(0xffffff, 0.95)}, {1, hex(0xf090c0, 0.95)}});
     cairo_fill_preserve(cr);
     strokeWith(cr, hex(0xb04a80), 3);
     roundRectPath(cr, {0, -44}, 50, 70, 10);
@@ -577,21 +603,31 @@ void addTools(Pack& pack) {
                    fillWith(cr, hex(0xd8c4f0));
                }));
     pack.image("Panal_EyeMask_L.png", sized(110, 64, eyePatch));
-    pack.image("Panal_PimpleRemover.png", sized(200, 60, [](cairo_t* cr) { pimpleTool(cr, {-88, 0}, {88, 0}); }));
+    pack.image("Panal_PimpleRemover.png", sized(200, 60, [](cairo_t* cr) {
+                   pimpleTool(cr, {-88, 0}, {88, 0});
+               }));
     // Loop at (-93, 30) from the centre: the game's collider.
-    pack.image("Use_Pimple_Remover.png", sized(210, 100, [](cairo_t* cr) { pimpleTool(cr, {-93, 30}, {96, -40}); }));
+    pack.image("Use_Pimple_Remover.png", sized(210, 100, [](cairo_t* cr) {
+                   pimpleTool(cr, {-93, 30}, {96, -40});
+               }));
     pack.image("Panal_steamer.png", sized(170, 150, [](cairo_t* cr) { steamer(cr, {-42, 48}, 0.7); }));
     // Nozzle at (71, 181) from the bottom-left corner, where the game attaches the steam.
     pack.image("Use_steamer.png", sized(220, 240, [](cairo_t* cr) { steamer(cr, {-39, 61}, 1.0); }));
-    pack.image("Panal_Eyebro_Cliper.png", sized(170, 60, [](cairo_t* cr) { tweezers(cr, {-78, 0}, 150, 8); }));
+    pack.image("Panal_Eyebro_Cliper.png", sized(170, 60, [](cairo_t* cr) {
+                   tweezers(cr, {-78, 0}, 150, 8);
+               }));
     // Tips at (-80, 0) from the centre: the game's collider.
     pack.image("Use_EyeClipper2_1.png", sized(190, 70, [](cairo_t* cr) { tweezers(cr, {-82, 0}, 168, 14); }));
     pack.image("Use_EyeClipper2_2.png", sized(190, 70, [](cairo_t* cr) { tweezers(cr, {-82, 0}, 168, 2); }));
     // Roller at (-90, 10): the game's collider, on the panel and in hand alike.
-    pack.image("Panal_BlackCircle_Remover.png", sized(220, 70, [](cairo_t* cr) { eyeRoller(cr, {-90, 10}); }));
+    pack.image("Panal_BlackCircle_Remover.png", sized(220, 70, [](cairo_t* cr) {
+                   eyeRoller(cr, {-90, 10});
+               }));
     pack.image("Panal_Powder.png", sized(130, 120, powderCompact));
     pack.image("use_sprey.png", sized(100, 180, sprayBottle));
-    pack.image("Panal_plate.png", sized(190, 80, [](cairo_t* cr) { plate(cr, {0, 0}, 184, 66, hex(0xffffff)); }));
+    pack.image("Panal_plate.png", sized(190, 80, [](cairo_t* cr) {
+                   plate(cr, {0, 0}, 184, 66, hex(0xffffff));
+               }));
     pack.image("Panal_Kukamber_L.png", sized(124, 124, cucumberSlice));
 }
 

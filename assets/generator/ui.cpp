@@ -9,7 +9,8 @@ void glossyCircle(cairo_t* cr, Point c, double r, Rgba colour) {
     circlePath(cr, {c.x, c.y - r * 0.06}, r);
     fillWith(cr, colour.shade(-0.45));
     circlePath(cr, c, r * 0.94);
-    radialSource(cr, {c.x - r * 0.3, c.y + r * 0.35}, r * 1.3, {{0, colour.shade(0.45)}, {0.55, colour}, {1, colour.shade(-0.25)}});
+    radialSource(cr, {c.x - r * 0.3, c.y + r * 0.35}, r * 1.3,
+                 {{0, colour.shade(0.45)}, {0.55, colour}, {1, colour.shade(-0.25)}});
     cairo_fill(cr);
     circlePath(cr, c, r * 0.94);
     strokeWith(cr, hex(0xffffff, 0.9), r * 0.07);
@@ -21,7 +22,8 @@ void glossyPanel(cairo_t* cr, Point c, double w, double h, double radius, Rgba c
     roundRectPath(cr, {c.x, c.y - 3}, w, h, radius);
     fillWith(cr, colour.shade(-0.4));
     roundRectPath(cr, c, w - 4, h - 4, radius - 2);
-    linearSource(cr, {c.x, c.y + h / 2}, {c.x, c.y - h / 2}, {{0, colour.shade(0.45)}, {0.5, colour}, {1, colour.shade(-0.15)}});
+    linearSource(cr, {c.x, c.y + h / 2}, {c.x, c.y - h / 2},
+                 {{0, colour.shade(0.45)}, {0.5, colour}, {1, colour.shade(-0.15)}});
     cairo_fill(cr);
     roundRectPath(cr, c, w - 12, h - 12, radius - 6);
     strokeWith(cr, hex(0xffffff, 0.55), 3);
@@ -30,9 +32,13 @@ void glossyPanel(cairo_t* cr, Point c, double w, double h, double radius, Rgba c
 void arrowPath(cairo_t* cr, Point c, double size, int dir) {
     const double s = size / 2;
     const double d = dir;
-    polygonPath(cr, {{c.x + d * s, c.y}, {c.x + d * 0.05 * s, c.y + 0.85 * s}, {c.x + d * 0.05 * s, c.y + 0.38 * s},
-                     {c.x - d * 0.85 * s, c.y + 0.38 * s}, {c.x - d * 0.85 * s, c.y - 0.38 * s},
-                     {c.x + d * 0.05 * s, c.y - 0.38 * s}, {c.x + d * 0.05 * s, c.y - 0.85 * s}});
+    polygonPath(cr, {{c.x + d * s, c.y},
+                     {c.x + d * 0.05 * s, c.y + 0.85 * s},
+                     {c.x + d * 0.05 * s, c.y + 0.38 * s},
+                     {c.x - d * 0.85 * s, c.y + 0.38 * s},
+                     {c.x - d * 0.85 * s, c.y - 0.38 * s},
+                     {c.x + d * 0.05 * s, c.y - 0.38 * s},
+                     {c.x + d * 0.05 * s, c.y - 0.85 * s}});
 }
 
 Picture roundButton(double size, Rgba colour, Drawing icon) {
@@ -64,8 +70,9 @@ Picture thumbnail(int number, Rgba accent, Drawing content) {
 }
 
 void shinySource(cairo_t* cr, Point from, Point to, Rgba colour) {
-    linearSource(cr, from, to,
-                 {{0, colour.shade(-0.3)}, {0.35, colour.shade(0.6)}, {0.55, colour}, {1, colour.shade(-0.35)}});
+    linearSource(
+        cr, from, to,
+        {{0, colour.shade(-0.3)}, {0.35, colour.shade(0.6)}, {0.55, colour}, {1, colour.shade(-0.35)}});
 }
 
 void bar(cairo_t* cr, Point a, Point b, double width, Rgba colour, Rgba line) {

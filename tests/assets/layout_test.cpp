@@ -22,7 +22,8 @@ struct Placed {
 Scene compose(const std::vector<Placed>& layers, uint32_t ground = 0, bool filled = false) {
     Scene scene;
     if (filled) scene.fill(ground);
-    for (const Placed& p : layers) EXPECT_TRUE(scene.add(p.file, p.x, p.y, p.mirrored)) << p.file << " does not load";
+    for (const Placed& p : layers)
+        EXPECT_TRUE(scene.add(p.file, p.x, p.y, p.mirrored)) << p.file << " does not load";
     return scene;
 }
 
@@ -39,7 +40,8 @@ Box inkBox(const Placed& p) {
         for (int px = 0; px < w; ++px) {
             if (alpha(pixel(s, px, py)) < 128) continue;
             const int x = int(p.x - w / 2.0 + px), y = int(p.y + h / 2.0 - py);
-            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
+                   std::max(box.y1, y + 1)};
         }
     }
     return box;
@@ -63,12 +65,25 @@ struct Face {
 };
 
 const Face kFaces[] = {
-    {"spa", {"makeup_eye_white.png", 408, 586}, {"Spa_Char2_Ball2.png", 404, 586}, {"spa_body.png", 385, 512}},
-    {"makeup", {"makeup_eye_white.png", 395, 575}, {"makeup_eyeball.png", 398, 574}, {"makeup_character.png", 378, 501}},
-    {"makeup, eye colour 6", {"makeup_eye_white.png", 395, 575}, {"Mackup_0_6.png", 398, 574}, {"makeup_character.png", 378, 501}},
-    {"dress-up", {"dressup_character_eyeback.png", 388.99, 877.4}, {"dressup_eyeball.png", 388.99, 876.4},
+    {"spa",
+     {"makeup_eye_white.png", 408, 586},
+     {"Spa_Char2_Ball2.png", 404, 586},
+     {"spa_body.png", 385, 512}},
+    {"makeup",
+     {"makeup_eye_white.png", 395, 575},
+     {"makeup_eyeball.png", 398, 574},
+     {"makeup_character.png", 378, 501}},
+    {"makeup, eye colour 6",
+     {"makeup_eye_white.png", 395, 575},
+     {"Mackup_0_6.png", 398, 574},
+     {"makeup_character.png", 378, 501}},
+    {"dress-up",
+     {"dressup_character_eyeback.png", 388.99, 877.4},
+     {"dressup_eyeball.png", 388.99, 876.4},
      {"dressup_character_1.png", 385, 519}},
-    {"dress-up, eye colour 6", {"dressup_character_eyeback.png", 388.99, 877.4}, {"dressup_use_eyeball_6.png", 388.99, 876.4},
+    {"dress-up, eye colour 6",
+     {"dressup_character_eyeback.png", 388.99, 877.4},
+     {"dressup_use_eyeball_6.png", 388.99, 876.4},
      {"dressup_character_1.png", 385, 519}},
 };
 
@@ -115,24 +130,36 @@ TEST(FaceLayout, MakeupDirtAndJewelleryLayersLieOnTheCharacter) {
     };
     std::vector<Case> cases;
     const Face& spa = kFaces[0];
-    cases.push_back({"spa", {spa.whites, spa.body},
-                     {{"Char_Mask_Durt.png", 405, 567}, {"Spa_Char1_Brow2.png", 402, 639},
-                      {"Char_Black_CircleL.png", 307, 563, true}, {"Char_Black_CircleL.png", 499, 563},
-                      {"Spa_Char2_Lash2.png", 407, 592}, {"Char_DirtR.png", 504, 562}, {"Char_DirtL.png", 302, 559},
-                      {"Char_DirtNose.png", 409, 495}, {"character_eye_blink_1.png", 403, 584}}});
+    cases.push_back({"spa",
+                     {spa.whites, spa.body},
+                     {{"Char_Mask_Durt.png", 405, 567},
+                      {"Spa_Char1_Brow2.png", 402, 639},
+                      {"Char_Black_CircleL.png", 307, 563, true},
+                      {"Char_Black_CircleL.png", 499, 563},
+                      {"Spa_Char2_Lash2.png", 407, 592},
+                      {"Char_DirtR.png", 504, 562},
+                      {"Char_DirtL.png", 302, 559},
+                      {"Char_DirtNose.png", 409, 495},
+                      {"character_eye_blink_1.png", 403, 584}}});
     const Face& makeup = kFaces[1];
-    Case m{"makeup", {makeup.whites, makeup.body},
-           {{"makeup_eyelinear.png", 397, 580}, {"makeup_eyelash.png", 398, 585}, {"makeup_eyebrow.png", 402, 627},
+    Case m{"makeup",
+           {makeup.whites, makeup.body},
+           {{"makeup_eyelinear.png", 397, 580},
+            {"makeup_eyelash.png", 398, 585},
+            {"makeup_eyebrow.png", 402, 627},
             {"Mackup_4_11.png", 400, 423}}};
     const Face& dress = kFaces[3];
-    Case d{"dress-up", {dress.whites, dress.body, {"dressup_Default_dress.png", 393, 434}},
-           {{"dressup_character_eyebrow.png", 389.99, 888.38}, {"dressup_lip.png", 387.99, 836.47},
+    Case d{"dress-up",
+           {dress.whites, dress.body, {"dressup_Default_dress.png", 393, 434}},
+           {{"dressup_character_eyebrow.png", 389.99, 888.38},
+            {"dressup_lip.png", 387.99, 836.47},
             {"dressup_use_eyelash.png", 387.99, 878.4}}};
     for (int n = 1; n <= 10; ++n) {
         const std::string k = std::to_string(n);
         for (const auto& [category, at] : std::vector<std::pair<int, std::pair<double, double>>>{
                  {1, {400, 597}}, {2, {398, 585}}, {3, {409, 473}}, {4, {400, 423}}, {6, {410, 137}}}) {
-            m.layers.push_back({"Mackup_" + std::to_string(category) + "_" + k + ".png", at.first, at.second});
+            m.layers.push_back(
+                {"Mackup_" + std::to_string(category) + "_" + k + ".png", at.first, at.second});
         }
         d.layers.push_back({"dressup_use_eyeshadow_" + k + ".png", 387.99, 880.39});
         d.layers.push_back({"dressup_use_eyelash_" + k + ".png", 387.99, 878.4});
@@ -145,18 +172,21 @@ TEST(FaceLayout, MakeupDirtAndJewelleryLayersLieOnTheCharacter) {
     for (const Case& c : cases) {
         const Scene base = compose(c.base);
         for (const Placed& layer : c.layers) {
-            EXPECT_LE(inkOffBase(layer, base), 20) << c.scene << ": " << layer.file << " spills off the character";
+            EXPECT_LE(inkOffBase(layer, base), 20)
+                << c.scene << ": " << layer.file << " spills off the character";
         }
     }
 }
 
 TEST(FaceLayout, TheSpaPimplesAndWaterDropsSitOnTheSkinAndEachStrayHairOnItsBrow) {
     const Scene body = compose({kFaces[0].whites, kFaces[0].body});
-    const std::vector<std::pair<int, int>> spots{
-        {363, 695}, {431, 664}, {315, 481}, {408, 384}, {472, 513}, {531, 469},                          // pimples
-        {491, 431}, {345, 693}, {274, 509}, {534, 510}, {342, 496}, {402, 640}, {448, 717}, {317, 429},  // drops
-        {469, 519}, {408, 382}};
-    for (const auto& [x, y] : spots) EXPECT_EQ(alpha(body.at(x, y)), 255) << "(" << x << ", " << y << ") is off the face";
+    const std::vector<std::pair<int, int>> spots{{363, 695}, {431, 664}, {315, 481}, {408, 384},
+                                                 {472, 513}, {531, 469},  // pimples
+                                                 {491, 431}, {345, 693}, {274, 509}, {534, 510},
+                                                 {342, 496}, {402, 640}, {448, 717}, {317, 429},  // drops
+                                                 {469, 519}, {408, 382}};
+    for (const auto& [x, y] : spots)
+        EXPECT_EQ(alpha(body.at(x, y)), 255) << "(" << x << ", " << y << ") is off the face";
 
     const Scene brows = compose({{"Spa_Char1_Brow2.png", 402, 639}});
     const std::vector<std::pair<int, int>> hairs[2] = {
@@ -164,8 +194,10 @@ TEST(FaceLayout, TheSpaPimplesAndWaterDropsSitOnTheSkinAndEachStrayHairOnItsBrow
         {{441, 644}, {457, 654}, {475, 663}, {500, 661}, {524, 661}, {534, 656}}};
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < 6; ++i) {
-            const std::string file = std::string("EyeBro_Cut_") + (side ? "R" : "L") + std::to_string(i + 1) + ".png";
-            const Box hair = inkBox({file, double(hairs[side][size_t(i)].first), double(hairs[side][size_t(i)].second)});
+            const std::string file =
+                std::string("EyeBro_Cut_") + (side ? "R" : "L") + std::to_string(i + 1) + ".png";
+            const Box hair =
+                inkBox({file, double(hairs[side][size_t(i)].first), double(hairs[side][size_t(i)].second)});
             bool onBrow = false;
             for (int y = hair.y0; y < hair.y1 && !onBrow; ++y) {
                 for (int x = hair.x0; x < hair.x1 && !onBrow; ++x) onBrow = alpha(brows.at(x, y)) > 200;
@@ -186,7 +218,8 @@ TEST(FaceLayout, EveryFaceMaskCoversEveryCoveragePoint) {
         {279, 482}, {277, 509}, {311, 502}, {350, 502}, {417, 646}, {327, 469}, {362, 472}};
     for (const char* mask : {"Char_Mask_Sop2.png", "Char_Green_Pink2.png", "Char_Mask_Blue2.png"}) {
         const Scene scene = compose({{mask, 406, 568}});
-        for (const auto& [x, y] : points) EXPECT_GE(alpha(scene.at(x, y)), 200) << mask << " leaves (" << x << ", " << y << ") bare";
+        for (const auto& [x, y] : points)
+            EXPECT_GE(alpha(scene.at(x, y)), 200) << mask << " leaves (" << x << ", " << y << ") bare";
     }
 }
 
@@ -198,10 +231,10 @@ TEST(ToolLayout, ToolsInHandHaveTheirWorkingTipWhereTheGameWorksWithThem) {
         bool fromCorner;  // offset from the bottom-left corner instead of the centre
     };
     const Tip tips[] = {
-        {"Use_Pimple_Remover.png", -93, 30, false},         {"Use_EyeClipper2_1.png", -80, 0, false},
-        {"Use_EyeClipper2_2.png", -80, 0, false},           {"Panal_BlackCircle_Remover.png", -90, 10, false},
-        {"Panal_Pink_Stick.png", -20, 50, false},           {"Panal_Blue_Stick.png", -20, 50, false},
-        {"Use_steamer.png", 71, 181, true},                 {"Use_shower.png", 5, 180, true},
+        {"Use_Pimple_Remover.png", -93, 30, false}, {"Use_EyeClipper2_1.png", -80, 0, false},
+        {"Use_EyeClipper2_2.png", -80, 0, false},   {"Panal_BlackCircle_Remover.png", -90, 10, false},
+        {"Panal_Pink_Stick.png", -20, 50, false},   {"Panal_Blue_Stick.png", -20, 50, false},
+        {"Use_steamer.png", 71, 181, true},         {"Use_shower.png", 5, 180, true},
     };
     for (const Tip& t : tips) {
         const Surface s = loadPicture(t.file);

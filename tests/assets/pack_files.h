@@ -14,8 +14,12 @@
 
 namespace asset_test {
 
-inline std::filesystem::path manifestPath() { return std::filesystem::path(SALON_SOURCE_DIR) / "assets" / "manifest.txt"; }
-inline std::filesystem::path packDir() { return std::filesystem::path(SALON_BINARY_DIR) / "assets"; }
+inline std::filesystem::path manifestPath() {
+    return std::filesystem::path(SALON_SOURCE_DIR) / "assets" / "manifest.txt";
+}
+inline std::filesystem::path packDir() {
+    return std::filesystem::path(SALON_BINARY_DIR) / "assets";
+}
 
 inline const std::vector<assets::ManifestEntry>& manifest() {
     static const std::vector<assets::ManifestEntry> entries = assets::readManifest(manifestPath());
@@ -31,20 +35,29 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 inline Surface loadPicture(const std::string& file) {
     return Surface(cairo_image_surface_create_from_png((packDir() / file).c_str()));
 }
-inline bool ok(const Surface& s) { return s && cairo_surface_status(s.get()) == CAIRO_STATUS_SUCCESS; }
-inline int width(const Surface& s) { return cairo_image_surface_get_width(s.get()); }
-inline int height(const Surface& s) { return cairo_image_surface_get_height(s.get()); }
+inline bool ok(const Surface& s) {
+    return s && cairo_surface_status(s.get()) == CAIRO_STATUS_SUCCESS;
+}
+inline int width(const Surface& s) {
+    return cairo_image_surface_get_width(s.get());
+}
+inline int height(const Surface& s) {
+    return cairo_image_surface_get_height(s.get());
+}
 
 // Premultiplied ARGB of pixel (x, y), row 0 at the top.
 inline uint32_t pixel(const Surface& s, int x, int y) {
     cairo_surface_flush(s.get());
-    const unsigned char* row = cairo_image_surface_get_data(s.get()) + size_t(y) * size_t(cairo_image_surface_get_stride(s.get()));
+    const unsigned char* row =
+        cairo_image_surface_get_data(s.get()) + size_t(y) * size_t(cairo_image_surface_get_stride(s.get()));
     if (cairo_image_surface_get_format(s.get()) == CAIRO_FORMAT_RGB24) {
         return 0xff000000u | (reinterpret_cast<const uint32_t*>(row)[x] & 0xffffffu);
     }
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
-inline int alpha(uint32_t argb) { return int(argb >> 24); }
+inline int alpha(uint32_t argb) {
+    return int(argb >> 24);
+}
 
 // A 768 x 1024 scene composed from pack pictures placed like sprites.
 class Scene {
@@ -54,7 +67,8 @@ public:
     // Fills the scene with one opaque colour (0xRRGGBB).
     Scene& fill(uint32_t rgb) {
         cairo_t* cr = cairo_create(surface_.get());
-        cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+        cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
+                             (rgb & 0xff) / 255.0);
         cairo_paint(cr);
         cairo_destroy(cr);
         return *this;

@@ -1,10 +1,9 @@
 // The built asset pack holds every file the manifest lists, each a valid file of its type.
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <fstream>
 #include <map>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,14 +35,15 @@ std::vector<unsigned char> firstBytes(const std::string& name, size_t count) {
     return bytes;
 }
 
-const std::set<std::string> kBackgrounds{"bg_main.png", "level_screen_bg.png", "Spa_BG_1.png", "makeup_bg.png",
-                                         "dressup_bg.png"};
+const std::set<std::string> kBackgrounds{"bg_main.png", "level_screen_bg.png", "Spa_BG_1.png",
+                                         "makeup_bg.png", "dressup_bg.png"};
 
 TEST(AssetPack, EveryManifestEntryIsANonEmptyFileOfAKindTheGameLoads) {
     ASSERT_FALSE(manifest().empty());
     for (const auto& e : manifest()) {
         const std::filesystem::path file = packDir() / e.name;
-        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << e.name << " (manifest line " << e.line << ") is not in the pack";
+        EXPECT_TRUE(std::filesystem::is_regular_file(file))
+            << e.name << " (manifest line " << e.line << ") is not in the pack";
         if (std::filesystem::is_regular_file(file)) {
             EXPECT_GT(std::filesystem::file_size(file), 0u) << e.name << " is empty";
         }
@@ -94,7 +94,8 @@ TEST(AssetPack, EveryParticleFileIsAParticleDefinitionWhoseTextureIsInThePack) {
         ASSERT_TRUE(values.contains("maxParticles")) << name;
         EXPECT_GT(std::stoi(values["maxParticles"]), 0) << name;
         const std::string texture = values["textureFileName"];
-        EXPECT_TRUE(listed.contains(texture)) << name << " names texture '" << texture << "', which is not in the manifest";
+        EXPECT_TRUE(listed.contains(texture))
+            << name << " names texture '" << texture << "', which is not in the manifest";
         EXPECT_TRUE(ok(loadPicture(texture))) << name << ": texture '" << texture << "' does not load";
     }
 }
@@ -111,7 +112,8 @@ TEST(AssetPack, BackgroundsAreOpaqueAndFillTheDesignEveryOtherPictureHasTranspar
         const Surface s = loadPicture(name);
         ASSERT_TRUE(ok(s)) << name;
         const int w = width(s), h = height(s);
-        const uint32_t corners[4] = {pixel(s, 0, 0), pixel(s, w - 1, 0), pixel(s, 0, h - 1), pixel(s, w - 1, h - 1)};
+        const uint32_t corners[4] = {pixel(s, 0, 0), pixel(s, w - 1, 0), pixel(s, 0, h - 1),
+                                     pixel(s, w - 1, h - 1)};
         if (kBackgrounds.contains(name)) {
             EXPECT_EQ(w, 768) << name;
             EXPECT_EQ(h, 1024) << name;
@@ -127,11 +129,13 @@ TEST(AssetPack, TheThumbnailsOfOneStripShareOneSizeAboutAFingerAcross) {
     std::vector<std::vector<std::string>> strips;
     for (int c = 1; c <= 8; ++c) {
         strips.emplace_back();
-        for (int n = 1; n <= 10; ++n) strips.back().push_back("Makeup_Thumb_" + std::to_string(c) + "_" + std::to_string(n) + ".png");
+        for (int n = 1; n <= 10; ++n)
+            strips.back().push_back("Makeup_Thumb_" + std::to_string(c) + "_" + std::to_string(n) + ".png");
     }
     for (const char* kind : {"dress", "shoes", "hair", "necklash", "earring"}) {
         strips.emplace_back();
-        for (int n = 1; n <= 10; ++n) strips.back().push_back(std::string("dressup_panel_") + kind + "_" + std::to_string(n) + ".png");
+        for (int n = 1; n <= 10; ++n)
+            strips.back().push_back(std::string("dressup_panel_") + kind + "_" + std::to_string(n) + ".png");
     }
     for (const auto& strip : strips) {
         const Surface first = loadPicture(strip.front());

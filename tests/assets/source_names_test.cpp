@@ -37,7 +37,8 @@ std::vector<Literal> stringLiterals(const std::string& src) {
             while (i < src.size() && src[i] != '\n') ++i;
             --i;
         } else if (c == '/' && i + 1 < src.size() && src[i + 1] == '*') {
-            for (i += 2; i + 1 < src.size() && !(src[i] == '*' && src[i + 1] == '/'); ++i) line += src[i] == '\n';
+            for (i += 2; i + 1 < src.size() && !(src[i] == '*' && src[i + 1] == '/'); ++i)
+                line += src[i] == '\n';
             ++i;
         } else if (c == '\'') {
             for (++i; i < src.size() && src[i] != '\''; ++i) i += src[i] == '\\';
@@ -64,7 +65,9 @@ std::regex formatPattern(const std::string& format) {
     std::string pattern;
     std::string rest = format;
     std::smatch m;
-    auto escape = [](const std::string& s) { return std::regex_replace(s, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); };
+    auto escape = [](const std::string& s) {
+        return std::regex_replace(s, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    };
     while (std::regex_search(rest, m, conversion)) {
         pattern += escape(m.prefix().str());
         pattern += m[3].str() == "s" ? ".*" : "[0-9a-fA-F]+";
@@ -85,7 +88,8 @@ std::string missing(const std::string& text, const std::set<std::string>& manife
 
 std::set<std::string> manifestNames() {
     std::set<std::string> names;
-    for (const auto& e : assets::readManifest(fs::path(SALON_SOURCE_DIR) / "assets" / "manifest.txt")) names.insert(e.name);
+    for (const auto& e : assets::readManifest(fs::path(SALON_SOURCE_DIR) / "assets" / "manifest.txt"))
+        names.insert(e.name);
     return names;
 }
 
@@ -120,15 +124,16 @@ TEST(AssetNames, EveryAssetNameInTheGamesSourcesIsInTheManifest) {
         if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".cc")) continue;
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".cc"))
+                continue;
             std::ifstream in(entry.path());
             const std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             for (const Literal& lit : stringLiterals(src)) {
                 if (!namesAnAsset(lit.text) || kWrittenByTheGame.contains(lit.text)) continue;
                 ++checked;
                 const std::string why = missing(lit.text, manifest);
-                EXPECT_EQ(why, "") << fs::relative(entry.path(), SALON_SOURCE_DIR).string() << ":" << lit.line << ": \""
-                                   << lit.text << "\" " << why;
+                EXPECT_EQ(why, "") << fs::relative(entry.path(), SALON_SOURCE_DIR).string() << ":" << lit.line
+                                   << ": \"" << lit.text << "\" " << why;
             }
         }
     }
