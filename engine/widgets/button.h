@@ -11,13 +11,9 @@
 
 #include "engine/core/node.h"
 #include "engine/widgets/detail/state_images.h"
+#include "engine/widgets/detail/touch_forwarding.h"
 
 namespace engine {
-
-namespace detail {
-template <class W>
-void forwardTouchesTo(W* widget);
-}  // namespace detail
 
 class Touch;
 

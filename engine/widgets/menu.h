@@ -8,13 +8,9 @@
 
 #include "engine/core/layer.h"
 #include "engine/widgets/menu_item_image.h"
+#include "engine/widgets/detail/touch_forwarding.h"
 
 namespace engine {
-
-namespace detail {
-template <class W>
-void forwardTouchesTo(W* widget);
-}  // namespace detail
 
 class Touch;
 
