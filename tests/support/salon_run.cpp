@@ -52,6 +52,12 @@ std::string freshDirectory(const std::string& name) {
     return dir.string();
 }
 
+namespace {
+std::string g_lastDir;
+}
+
+std::string lastRunDirectory() { return g_lastDir; }
+
 SalonRun runSalon(const std::string& script, const SalonOptions& options) {
     SalonRun run;
     std::string dir = freshDirectory("run");
@@ -61,9 +67,12 @@ SalonRun runSalon(const std::string& script, const SalonOptions& options) {
     std::ofstream(scriptPath) << script;
     std::string data = options.data.empty() ? dir + "/data" : options.data;
 
-    std::vector<std::string> args = {SALON_BINARY_DIR "/frontends/salon/salon", "--headless", "--script", scriptPath,
-                                     "--events", eventsPath, "--data", data,
-                                     "--assets", SALON_BINARY_DIR "/assets"};
+    std::vector<std::string> args = {SALON_BINARY_DIR "/frontends/salon/salon", "--headless", "--events", eventsPath,
+                                     "--data", data, "--assets", SALON_BINARY_DIR "/assets"};
+    if (!options.demo) {
+        args.push_back("--script");
+        args.push_back(scriptPath);
+    }
     for (auto& a : options.extra) args.push_back(a);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -73,6 +82,8 @@ SalonRun runSalon(const std::string& script, const SalonOptions& options) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    g_lastDir = dir;
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

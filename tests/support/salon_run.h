@@ -25,7 +25,11 @@ struct SalonRun {
 struct SalonOptions {
     std::string data;                 // writable directory; empty: a fresh temporary one
     std::vector<std::string> extra;   // more command-line arguments
+    bool demo = false;                // run the built-in demo (no --script), in a fresh directory
 };
+
+// The working directory of the last run (where a demo writes its screenshots).
+std::string lastRunDirectory();
 
 // A fresh, empty directory under the test temp dir.
 std::string freshDirectory(const std::string& name);

@@ -67,3 +67,18 @@ TEST(Driver, TheExitPromptEndsTheGameOnlyOnYes) {
     EXPECT_TRUE(leave.of("mark").empty());
     EXPECT_EQ(leave.status, 0);
 }
+
+TEST(Driver, WithoutAScriptTheDemoTourWritesAScreenshotOfEveryScreen) {
+    SalonOptions demo;
+    demo.demo = true;
+    SalonRun r = runSalon("", demo);
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_TRUE(r.of("missing-asset").empty());
+    std::vector<std::string> scenes;
+    for (auto& e : r.of("scene")) scenes.push_back(e["class"]);
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "makeupview"), scenes.end());
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "dressupview"), scenes.end());
+    for (const char* shot : {"title.png", "loading.png", "selection.png", "makeup.png", "dressup.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(lastRunDirectory() + "/" + shot)) << shot;
+    }
+}
