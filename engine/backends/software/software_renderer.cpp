@@ -14,6 +14,8 @@
 namespace engine {
 namespace {
 
+constexpr int kBandsPerThread = 2;
+
 int defaultThreads() {
     unsigned hw = std::thread::hardware_concurrency();
     return int(std::clamp(hw, 1u, 4u));
@@ -31,6 +33,8 @@ struct SoftwareRenderer::Impl {
     software::ThreadPool pool;
     software::FrameBuilder frame;                        // kept between draws so its storage is reused
     std::unique_ptr<software::BandImages[]> bandImages;  // one per pool thread
+    std::vector<int> bandEdges;                          // scratch for planning bands
+    std::vector<int64_t> rowCost;
 };
 
 SoftwareRenderer::SoftwareRenderer(int threads) : impl_(std::make_unique<Impl>(threads)) {}
@@ -72,11 +76,17 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
 
     software::FrameBuilder& frame = impl_->frame;
     frame.reset(target.width, target.height);
+    // Runs of items from one image (a stroke's stamps, a particle system) look it up once.
+    const std::string* lastName = nullptr;
+    const Canvas* lastImage = nullptr;
     for (const DrawItem& item : items) {
         switch (item.kind) {
             case DrawItem::Kind::Image:
-                if (const Canvas* img = impl_->textures.get(item.image))
-                    frame.addImage(*img, item.source, item, true);
+                if (!lastName || *lastName != item.image) {
+                    lastImage = impl_->textures.get(item.image);
+                    lastName = &item.image;
+                }
+                if (lastImage) frame.addImage(*lastImage, item.source, item, true);
                 break;
             case DrawItem::Kind::Canvas:
                 if (item.canvas &&
@@ -99,19 +109,24 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
     }
 
     if (!frame.items().empty()) {
-        // A few bands per thread even out frames whose sprites crowd one part of the screen.
+        // A couple of bands per thread, of equal estimated work, even out the threads' shares.
         const int threads = impl_->pool.size();
+        std::vector<int>& edges = impl_->bandEdges;
+        if (threads == 1) {
+            edges.assign({0, target.height});
+        } else {
+            software::planBands(frame.items(), target.height, threads * kBandsPerThread, impl_->rowCost,
+                                edges);
+        }
         struct Job {
             const std::vector<software::PreparedItem>& items;
             Canvas& target;
             software::BandImages* images;
-            int bands;
-        } job{frame.items(), target, impl_->bandImages.get(),
-              std::min(threads == 1 ? 1 : threads * 4, target.height)};
+            const std::vector<int>& edges;
+        } job{frame.items(), target, impl_->bandImages.get(), edges};
         // One pointer captured: the task fits in std::function without an allocation.
-        impl_->pool.run(job.bands, [j = &job](int i, int worker) {
-            const int h = j->target.height;
-            software::composeBand(j->items, j->target, h * i / j->bands, h * (i + 1) / j->bands,
+        impl_->pool.run(int(edges.size()) - 1, [j = &job](int i, int worker) {
+            software::composeBand(j->items, j->target, j->edges[size_t(i)], j->edges[size_t(i) + 1],
                                   j->images[worker]);
         });
         for (int i = 0; i < threads; ++i) impl_->bandImages[size_t(i)].endDraw();

@@ -105,6 +105,29 @@ TEST(BandedComposition, several_threads_compose_exactly_the_pixels_of_one) {
     }
 }
 
+TEST(BandedComposition, work_crowded_into_a_few_rows_composes_the_same_on_several_threads) {
+    TempAssets assets;
+    writeBusyAssets(assets);
+    // An eraser stroke and a few turned sprites in a strip: the bands follow the work there.
+    DrawList frame{imageItem("bg.png", 97, 61, scale(320.0 / 97, 301.0 / 61))};
+    for (int i = 0; i < 120; ++i) {
+        DrawItem stamp = imageItem("ball.png", 33, 27, translate(i * 2, 140 + (i % 7)));
+        stamp.blend = BlendFunc::eraser();
+        frame.push_back(stamp);
+        if (i % 30 == 0)
+            frame.push_back(imageItem("ring.png", 33, 27, translate(i * 2 + 20, 150) * rotate(i)));
+    }
+    auto compose = [&](int threads) {
+        SoftwareRenderer renderer(threads);
+        Canvas canvas(320, 301);
+        renderer.draw(frame, canvas);
+        return canvas;
+    };
+    const Canvas one = compose(1);
+    for (int threads : {2, 4, 7})
+        EXPECT_EQ(differingPixels(one, compose(threads)), 0u) << threads << " threads";
+}
+
 TEST(BandedComposition, a_renderer_that_drew_other_frames_draws_a_frame_as_a_fresh_one_does) {
     TempAssets assets;
     writeBusyAssets(assets);

@@ -25,6 +25,7 @@ BandImages::~BandImages() {
 }
 
 BandImages::Entry& BandImages::view(const ViewKey& key) {
+    if (lastEntry_ && key == lastKey_) return *lastEntry_;
     Entry& e = views_[key];
     if (!e.image) {
         // Read-only view: pixman never writes to a source.
@@ -33,6 +34,8 @@ BandImages::Entry& BandImages::view(const ViewKey& key) {
         if (key.sampled) pixman_image_set_filter(e.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     }
     e.lastUse = draw_;
+    lastKey_ = key;
+    lastEntry_ = &e;
     return e;
 }
 
@@ -86,6 +89,7 @@ void BandImages::endDraw() {
     };
     sweep(views_);
     sweep(solids_);
+    lastEntry_ = nullptr;
     ++draw_;
 }
 

@@ -64,6 +64,8 @@ private:
     Entry& view(const ViewKey& key);
 
     std::unordered_map<ViewKey, Entry, ViewKeyHash> views_;
+    ViewKey lastKey_{};  // the view used last, which runs of items share
+    Entry* lastEntry_ = nullptr;
     std::unordered_map<uint64_t, Entry> solids_;  // by the colour's four 16-bit channels
     pixman_image_t* target_ = nullptr;
     ViewKey targetKey_{};

@@ -32,6 +32,21 @@ pixman_op_t operatorFor(BlendFunc blend) {
     return PIXMAN_OP_OVER;
 }
 
+// Costs measured with pixman 0.42 on x86-64, in units of about 0.3 ns: its fast paths (plain,
+// scaled bilinear OVER, solid fills) take 2-8 units a pixel and little per call; its general
+// path (rotated bilinear sampling, operators without a fast path) up to 40 units a pixel, and
+// about 0.5 us a call, most of it clearing its scanline buffers.
+void estimateCost(PreparedItem& p, bool generalSampling) {
+    const bool fastOp = p.op == PIXMAN_OP_OVER || p.op == PIXMAN_OP_ADD;
+    const bool masked = p.opacity != 0xffff || p.shape == PreparedItem::Shape::SolidMask;
+    if (p.shape == PreparedItem::Shape::Image && p.transformed) {
+        p.pixelCost = generalSampling || !fastOp ? 40 : masked ? 8 : 7;
+    } else {
+        p.pixelCost = p.shape == PreparedItem::Shape::SolidRect ? 1 : masked ? 3 : 2;
+    }
+    p.callCost = generalSampling || !fastOp ? 2000 : 200;
+}
+
 uint32_t writeMaskBits(uint8_t m) {
     return (m & mask::A ? 0xff000000u : 0u) | (m & mask::R ? 0x00ff0000u : 0u) |
            (m & mask::G ? 0x0000ff00u : 0u) | (m & mask::B ? 0x000000ffu : 0u);
@@ -171,6 +186,7 @@ void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawIt
     }
     p.opacity = item.opacity >= 1.0f ? uint16_t(0xffff) : unit16(item.opacity);
     p.shape = PreparedItem::Shape::Image;
+    estimateCost(p, p.transformed && !axisAligned);
     items_.push_back(p);
 }
 
@@ -202,6 +218,7 @@ void FrameBuilder::addSolid(const DrawItem& item) {
         p.box = p.box.intersect({clampInt(firstCentre(bx0)), clampInt(firstCentre(by0)),
                                  clampInt(firstCentre(bx1)), clampInt(firstCentre(by1))});
         if (p.box.empty()) return;
+        estimateCost(p, false);
         items_.push_back(p);
         return;
     }
@@ -228,7 +245,40 @@ void FrameBuilder::addSolid(const DrawItem& item) {
     p.shape = PreparedItem::Shape::SolidMask;
     p.mask = bits.data();
     p.maskX = box.x0, p.maskY = box.y0, p.maskWidth = mw, p.maskHeight = mh, p.maskStride = stride;
+    estimateCost(p, false);
     items_.push_back(p);
+}
+
+void planBands(const std::vector<PreparedItem>& items, int height, int bands, std::vector<int64_t>& rowCost,
+               std::vector<int>& edges) {
+    edges.assign(1, 0);
+    // Each item adds its cost per row to the rows it covers (as differences, summed below);
+    // its cost per call is spread over those rows.
+    rowCost.assign(size_t(height) + 1, 0);
+    for (const PreparedItem& item : items) {
+        const int y0 = std::clamp(item.box.y0, 0, height), y1 = std::clamp(item.box.y1, 0, height);
+        if (y1 <= y0 || item.box.x1 <= item.box.x0) continue;
+        const int64_t perRow =
+            int64_t(item.box.x1 - item.box.x0) * item.pixelCost + item.callCost / (y1 - y0);
+        rowCost[size_t(y0)] += perRow;
+        rowCost[size_t(y1)] -= perRow;
+    }
+    int64_t total = 0, running = 0;
+    for (int y = 0; y < height; ++y) {
+        running += rowCost[size_t(y)];
+        rowCost[size_t(y)] = running;
+        total += running;
+    }
+    // Close band k after the row where the work so far first reaches k / bands of the total.
+    int64_t done = 0;
+    int next = 1;
+    for (int y = 0; y < height && next < bands; ++y) {
+        done += rowCost[size_t(y)];
+        if (done * bands < total * next) continue;
+        if (edges.back() < y + 1 && y + 1 < height) edges.push_back(y + 1);
+        while (next < bands && done * bands >= total * next) ++next;
+    }
+    edges.push_back(height);
 }
 
 void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1, BandImages& images) {

@@ -48,6 +48,11 @@ struct PreparedItem {
     int maskX = 0, maskY = 0, maskWidth = 0, maskHeight = 0, maskStride = 0;  // stride in bytes
 
     uint32_t keep = 0;  // target bits protected by the colour mask
+
+    // Estimated time to compose, for splitting a frame into bands of equal work: per pixel
+    // and per composite call, in units of about 0.3 ns of one core.
+    uint16_t pixelCost = 2;
+    uint16_t callCost = 200;
 };
 
 class FrameBuilder {
@@ -74,6 +79,12 @@ private:
     std::deque<Canvas> canvases_;             // tinted copies and self-draw copies
     std::deque<std::vector<uint8_t>> masks_;  // solid-shape coverage
 };
+
+// Splits rows [0, height) into at most `bands` bands of about equal estimated work, so that
+// threads finish together even when the items crowd a few rows. `edges` receives each band's
+// first row, then `height`; `rowCost` is scratch. Any split composes the same pixels.
+void planBands(const std::vector<PreparedItem>& items, int height, int bands, std::vector<int64_t>& rowCost,
+               std::vector<int>& edges);
 
 // Composes `items` in order into rows [y0, y1) of `target`, with `images` belonging to the
 // calling thread.
