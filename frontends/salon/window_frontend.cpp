@@ -51,7 +51,8 @@ WindowFrontend::TraceOutput::TraceOutput(const std::string& path) {
     if (path.empty()) return;
     file_.open(path, std::ios::trunc);
     if (!file_) throw std::runtime_error("cannot write events to '" + path + "'");
-    engine::trace::setSink([this](const engine::trace::Event& e) { file_ << e.dump() << '\n'; });
+    // Flushed event by event: a window that goes away abruptly (the display closing) keeps its trace.
+    engine::trace::setSink([this](const engine::trace::Event& e) { file_ << e.dump() << std::endl; });
 }
 
 WindowFrontend::TraceOutput::~TraceOutput() {

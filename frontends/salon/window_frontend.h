@@ -73,8 +73,8 @@ private:
 
     Options options_;
     TraceOutput trace_;
+    engine::SdlWindow window_;  // first: without a display there is nothing more to open
     engine::SdlAudioDevice audio_;
-    engine::SdlWindow window_;
     GameHost host_;
     std::unique_ptr<ScriptRecorder> recorder_;  // made once the settings are known
     LiveSession session_;

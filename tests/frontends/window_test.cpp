@@ -399,3 +399,18 @@ TEST_F(Window, TheWindowShowsTheGamesFrameOnBlackBars) {
             << x << "," << y << ": " << rgb(shown.at(x, y)) << " vs " << rgb(want);
     }
 }
+
+TEST(WindowWithoutDisplay, RefusesToOpenAndSaysWhy) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "this machine has a display";
+    // SDL would fall back to its offscreen driver: a window nobody sees, running until killed.
+    std::string before = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("SDL_VIDEODRIVER");
+    try {
+        engine::SdlWindow window("salon", {768, 1024});
+        ADD_FAILURE() << "a window opened with no display";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos) << e.what();
+    }
+    if (!before.empty()) setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+}

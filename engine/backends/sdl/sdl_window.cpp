@@ -12,6 +12,18 @@ std::runtime_error sdlFailure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
+bool asked(const std::string& driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string list = hint ? hint : "";
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = std::min(list.find(',', start), list.size());
+        if (list.compare(start, end - start, driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // Share of the display's usable area the window may take, leaving room for its frame.
 constexpr float kDisplayShare = 0.92f;
 }  // namespace
@@ -27,6 +39,16 @@ Letterbox fitDesign(Size design, float width, float height) {
 
 SdlWindow::Video::Video() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) throw sdlFailure("cannot start SDL's video");
+    // With no display SDL falls back to a driver that shows nothing; a window nobody can see
+    // would run until killed, so that needs asking for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !asked(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(
+            "no display to open the window on (run it on a desktop or under xvfb-run, "
+            "or set SDL_VIDEODRIVER=" +
+            driver + " to run it unseen)");
+    }
 }
 
 SdlWindow::Video::~Video() {

@@ -46,7 +46,8 @@ struct WindowEvent {
 class SdlWindow {
 public:
     // Opens a resizable window titled `title` whose height fits the display's usable area
-    // (at most the design's own size). Throws std::runtime_error with SDL's reason.
+    // (at most the design's own size). Throws std::runtime_error with SDL's reason, and when
+    // there is no display (SDL's offscreen or dummy driver, unless SDL_VIDEODRIVER names it).
     SdlWindow(const std::string& title, Size design);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
