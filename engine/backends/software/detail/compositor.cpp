@@ -96,30 +96,40 @@ bool FrameBuilder::common(const DrawItem& item, PreparedItem& out) const {
     return !out.box.empty();
 }
 
+// Items are built in place in the list: copying one in (about 150 bytes) is a noticeable
+// part of preparing a small stamp.
 void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawItem& item, bool applyTint) {
-    PreparedItem p;
-    if (!common(item, p)) return;
-    if (source.width <= 0 || source.height <= 0) return;
+    if (!prepareImage(source, rect, item, applyTint, items_.emplace_back())) items_.pop_back();
+}
+
+void FrameBuilder::addSolid(const DrawItem& item) {
+    if (!prepareSolid(item, items_.emplace_back())) items_.pop_back();
+}
+
+bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const DrawItem& item, bool applyTint,
+                                PreparedItem& p) {
+    if (!common(item, p)) return false;
+    if (source.width <= 0 || source.height <= 0) return false;
     const double sw = rect.size.width, sh = rect.size.height;
-    if (!(sw > 0) || !(sh > 0)) return;
+    if (!(sw > 0) || !(sh > 0)) return false;
 
     // The drawn part of the source as whole pixels: columns ix0..ix1, rows iy0..iy1 (from the top).
     if (!std::isfinite(rect.minX()) || !std::isfinite(rect.minY()) || !std::isfinite(sw) ||
         !std::isfinite(sh))
-        return;
+        return false;
     const double top = double(source.height) - rect.maxY();
     int ix0 = std::max(0, clampInt(std::floor(rect.minX() + 1e-4)));
     int ix1 = std::min(source.width, clampInt(std::ceil(rect.maxX() - 1e-4)));
     int iy0 = std::max(0, clampInt(std::floor(top + 1e-4)));
     int iy1 = std::min(source.height, clampInt(std::ceil(top + sh - 1e-4)));
-    if (ix1 <= ix0 || iy1 <= iy0) return;
+    if (ix1 <= ix0 || iy1 <= iy0) return false;
     const bool insideSource = rect.minX() > -1e-4 && rect.maxX() < source.width + 1e-4 && top > -1e-4 &&
                               top + sh < source.height + 1e-4;
 
     // Target pixel (X, Y from the top) -> point (X, H - Y) -> local (u, v) -> source view pixel.
     const Affine inv = item.transform.inverted();
     const double det = item.transform.a * item.transform.d - item.transform.b * item.transform.c;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
     const double fx = item.flipX ? -1 : 1, fy = item.flipY ? 1 : -1;
     const double ex = (rect.minX() - ix0) + (item.flipX ? sw : 0);
     const double ey = (top - iy0) + (item.flipY ? 0 : sh);
@@ -138,13 +148,14 @@ void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawIt
             bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
         }
     }
-    if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
+    if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1))
+        return false;
     PixelBox box = axisAligned ? PixelBox{clampInt(firstCentre(bx0)), clampInt(firstCentre(by0)),
                                           clampInt(firstCentre(bx1)), clampInt(firstCentre(by1))}
                                : PixelBox{clampInt(std::floor(bx0)), clampInt(std::floor(by0)),
                                           clampInt(std::ceil(bx1)), clampInt(std::ceil(by1))};
     p.box = p.box.intersect(box);
-    if (p.box.empty()) return;
+    if (p.box.empty()) return false;
 
     if (std::fabs(m00 - 1) < 1e-6 && std::fabs(m11 - 1) < 1e-6 && axisAligned && nearInteger(m02) &&
         nearInteger(m12)) {
@@ -157,7 +168,7 @@ void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawIt
         f.m[0][0] = m00, f.m[0][1] = m01, f.m[0][2] = m02;
         f.m[1][0] = m10, f.m[1][1] = m11, f.m[1][2] = m12;
         f.m[2][2] = 1;
-        if (!pixman_transform_from_pixman_f_transform(&p.transform, &f)) return;  // vanishingly small
+        if (!pixman_transform_from_pixman_f_transform(&p.transform, &f)) return false;  // vanishingly small
         p.transformed = true;
         // Axis-aligned quads clamp at their edges like a GPU; others fade out.
         p.repeat = axisAligned && insideSource ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
@@ -187,14 +198,13 @@ void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawIt
     p.opacity = item.opacity >= 1.0f ? uint16_t(0xffff) : unit16(item.opacity);
     p.shape = PreparedItem::Shape::Image;
     estimateCost(p, p.transformed && !axisAligned);
-    items_.push_back(p);
+    return true;
 }
 
-void FrameBuilder::addSolid(const DrawItem& item) {
-    PreparedItem p;
-    if (!common(item, p)) return;
+bool FrameBuilder::prepareSolid(const DrawItem& item, PreparedItem& p) {
+    if (!common(item, p)) return false;
     const Rect& r = item.source;
-    if (!(r.size.width > 0) || !(r.size.height > 0)) return;
+    if (!(r.size.width > 0) || !(r.size.height > 0)) return false;
     const double a = std::min(1.0, double(item.opacity));
     p.color = {unit16(item.tint.r / 255.0 * a), unit16(item.tint.g / 255.0 * a),
                unit16(item.tint.b / 255.0 * a), unit16(a)};
@@ -211,16 +221,16 @@ void FrameBuilder::addSolid(const DrawItem& item) {
         bx0 = std::min(bx0, px[i]), bx1 = std::max(bx1, px[i]);
         by0 = std::min(by0, py[i]), by1 = std::max(by1, py[i]);
     }
-    if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1)) return;
+    if (!std::isfinite(bx0) || !std::isfinite(bx1) || !std::isfinite(by0) || !std::isfinite(by1))
+        return false;
 
     if (axisAlignedTransform(t)) {
         p.shape = PreparedItem::Shape::SolidRect;
         p.box = p.box.intersect({clampInt(firstCentre(bx0)), clampInt(firstCentre(by0)),
                                  clampInt(firstCentre(bx1)), clampInt(firstCentre(by1))});
-        if (p.box.empty()) return;
+        if (p.box.empty()) return false;
         estimateCost(p, false);
-        items_.push_back(p);
-        return;
+        return true;
     }
 
     // Rotated or skewed: rasterise the quad's coverage once, for all bands.
@@ -228,7 +238,7 @@ void FrameBuilder::addSolid(const DrawItem& item) {
                  clampInt(std::ceil(by1))};
     box = box.intersect({-1, -1, width_ + 1, height_ + 1});
     p.box = p.box.intersect(box);
-    if (p.box.empty()) return;
+    if (p.box.empty()) return false;
     // Only the visible part needs coverage; the quad's corners may lie far outside.
     box = p.box;
     const int mw = box.x1 - box.x0, mh = box.y1 - box.y0, stride = (mw + 3) & ~3;
@@ -246,7 +256,7 @@ void FrameBuilder::addSolid(const DrawItem& item) {
     p.mask = bits.data();
     p.maskX = box.x0, p.maskY = box.y0, p.maskWidth = mw, p.maskHeight = mh, p.maskStride = stride;
     estimateCost(p, false);
-    items_.push_back(p);
+    return true;
 }
 
 void planBands(const std::vector<PreparedItem>& items, int height, int bands, std::vector<int64_t>& rowCost,

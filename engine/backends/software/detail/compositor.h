@@ -73,6 +73,9 @@ public:
 
 private:
     bool common(const DrawItem& item, PreparedItem& out) const;
+    bool prepareImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, bool applyTint,
+                      PreparedItem& out);
+    bool prepareSolid(const DrawItem& item, PreparedItem& out);
 
     int width_ = 0, height_ = 0;
     std::vector<PreparedItem> items_;
