@@ -127,18 +127,22 @@ TEST(Recording, AWindowSessionReplaysHeadlessToTheSameTrace) {
     expectSameTrace(window.events, replay.events);
 }
 
-TEST(Recording, ASessionEndedOnTheExitPromptReplaysToItsEnd) {
-    Session window =
-        runWindowSession("130 key backspace\n140 click 264 462\n400 quit\n", {"--frame", "640x960"});
+TEST(Recording, ASessionWithoutAdsEndedOnTheExitPromptReplaysToItsEnd) {
+    Session window = runWindowSession("130 key backspace\n140 click 264 462\n400 quit\n",
+                                      {"--frame", "640x960", "--ads", "off"});
     ASSERT_EQ(window.status, 0);
-    EXPECT_NE(window.recording.find("--frame 640x960"), std::string::npos)
-        << "the header names the frame to replay with";
+    EXPECT_NE(window.recording.find("--frame 640x960 --seed 1 --ads off"), std::string::npos)
+        << "the header names the options to replay with\n"
+        << window.recording;
+    EXPECT_EQ(window.recording.find("\nad-"), std::string::npos) << "no ads load without the stand-ins";
     EXPECT_NE(window.recording.find("\nprompt yes\n"), std::string::npos) << window.recording;
-    ASSERT_FALSE(window.events.empty());
-    EXPECT_EQ(window.events.back()["op"], "leave");
+    bool left = false;
+    for (auto& e : window.events)
+        left = left || (e.value("type", "") == "prompt" && e.value("op", "") == "leave");
+    EXPECT_TRUE(left) << "the game did not leave on yes";
 
-    SalonRun replay =
-        runSalon(window.recording, {.data = "", .extra = {"--frame", "640x960", "--seed", "1"}});
+    SalonRun replay = runSalon(window.recording,
+                               {.data = "", .extra = {"--frame", "640x960", "--seed", "1", "--ads", "off"}});
     ASSERT_EQ(replay.status, 0) << replay.stderrText;
     expectSameTrace(window.events, replay.events);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace engine {
@@ -85,6 +86,10 @@ SdlWindow::SdlWindow(const std::string& title, Size design) : design_(design) {
     SDL_SetWindowMinimumSize(window_.get(), std::max(1, width / 4), std::max(1, height / 4));
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) throw sdlFailure("cannot draw in the window");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0)
+        std::fprintf(stderr, "window: %dx%d on %s, drawn with SDL's %s renderer\n", width, height,
+                     SDL_GetCurrentVideoDriver(), info.name);
 }
 
 SdlWindow::~SdlWindow() = default;
