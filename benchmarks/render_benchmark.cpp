@@ -5,7 +5,8 @@
 //    a plain loop of pixman_image_composite32 calls;
 //  - a 500-stamp eraser stroke (24 x 24 brush, destination-out, whole-pixel positions), by the
 //    renderer and by bare pixman; the same stroke at sub-pixel positions; a frame of labels.
-// Runs 10 repetitions by default and ends with the medians and their ratios to the targets.
+// Runs 10 repetitions by default, interleaved, and ends with the medians and their ratios to
+// the targets.
 // Assets are generated into a temporary directory at start-up.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -454,12 +455,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Ten repetitions, aggregates only, unless the command line says otherwise (later flags win).
+    // Ten repetitions, interleaved in random order so that the renderer and the floor see the
+    // same load on a shared machine; aggregates only. The command line may say otherwise
+    // (later flags win).
+    std::string defaults[] = {"--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_report_aggregates_only=true"};
     std::vector<char*> args{argv[0]};
-    std::string repetitions = "--benchmark_repetitions=10",
-                aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions.data());
-    args.push_back(aggregates.data());
+    for (std::string& flag : defaults) args.push_back(flag.data());
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     int count = int(args.size());
     args.push_back(nullptr);
