@@ -10,11 +10,12 @@
 #include "frontends/salon/game_host.h"
 #include "frontends/salon/recorder.h"
 #include "frontends/salon/script.h"
+#include "frontends/salon/script_runner.h"
 
 class LiveSession {
 public:
     // `recorder` may be null (no recording).
-    LiveSession(GameHost& host, ScriptRecorder* recorder) : host_(host), recorder_(recorder) {}
+    LiveSession(GameHost& host, ScriptRecorder* recorder);
 
     // Carries out one of the window's commands: down, move, up, cancel, back, pause, resume,
     // prompt, ad-close, ad-available, ad-received, ad-banner-height. Returns whether it
@@ -30,9 +31,9 @@ public:
     static ScriptCommand withText(const std::string& name, const std::string& text, bool flag = false);
 
 private:
-    void step();
     void record(const ScriptCommand& command);
 
     GameHost& host_;
     ScriptRecorder* recorder_;
+    ScriptRunner runner_;
 };

@@ -1,5 +1,6 @@
 #include "frontends/salon/script.h"
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -123,7 +124,12 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source,
 std::string formatCommand(const ScriptCommand& c) {
     std::ostringstream s;
     s << c.name;
-    for (double n : c.numbers) s << ' ' << n;
+    // Shortest text that reads back as the same double: a recording replays exactly.
+    for (double n : c.numbers) {
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+        s << ' ' << std::string(buf, ec == std::errc() ? end : buf);
+    }
     if (!c.text.empty()) s << ' ' << c.text;
     if (c.name == "ad-available") s << (c.flag ? " yes" : " no");
     return s.str();

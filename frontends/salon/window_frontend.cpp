@@ -15,8 +15,8 @@ using Kind = engine::WindowEvent::Kind;
 
 constexpr engine::Size kDesign{768, 1024};
 
-// Touch points go to the game, and into the recording, at 1/100 point: the script's text
-// then carries exactly the number the game was given.
+// Touch points go to the game, and into the recording, at 1/100 point, which keeps the
+// recorded scripts short and readable.
 double hundredths(float v) {
     return std::round(double(v) * 100.0) / 100.0;
 }
