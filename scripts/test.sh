@@ -17,7 +17,7 @@ run_suite() {
 }
 
 echo "== normal build =="
-run_suite build
+run_suite build -DSALON_BENCHMARKS=ON
 echo "== sanitizer build (ASan + UBSan) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DSALON_SANITIZE=ON
