@@ -1,5 +1,10 @@
 #include "engine/backends/software/png_io.h"
 
+#include <png.h>
+
+#include <algorithm>
+#include <vector>
+
 #include <cairo.h>
 
 #include <cstring>
@@ -83,7 +88,7 @@ std::optional<Canvas> decodePngCanvas(const uint8_t* data, size_t size) {
 }
 
 bool writePngCanvas(const Canvas& canvas, const std::string& path, std::string* error) {
-    auto fail = [&](const char* why) {
+    auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
@@ -91,16 +96,27 @@ bool writePngCanvas(const Canvas& canvas, const std::string& path, std::string* 
     if (canvas.pixels.size() != size_t(canvas.width) * size_t(canvas.height)) {
         return fail("canvas size does not match its pixels");
     }
-    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, canvas.width);
-    if (stride != canvas.width * 4) return fail("canvas too wide");
-    // cairo only reads the pixels while writing the file.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(canvas.pixels.data()));
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, canvas.width, canvas.height, stride);
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(status));
+    // Always 8-bit RGBA, even for an opaque picture (cairo's writer would drop the alpha
+    // channel then): callers are promised a PNG with alpha. Colours are un-premultiplied.
+    std::vector<uint8_t> rgba(canvas.pixels.size() * 4);
+    for (size_t i = 0; i < canvas.pixels.size(); ++i) {
+        uint32_t p = canvas.pixels[i];
+        uint8_t a = Canvas::alphaOf(p);
+        auto un = [a](uint8_t c) { return a == 0 ? uint8_t(0) : uint8_t(std::min(255, (c * 255 + a / 2) / a)); };
+        rgba[i * 4 + 0] = un(Canvas::redOf(p));
+        rgba[i * 4 + 1] = un(Canvas::greenOf(p));
+        rgba[i * 4 + 2] = un(Canvas::blueOf(p));
+        rgba[i * 4 + 3] = a;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(canvas.width);
+    image.height = png_uint_32(canvas.height);
+    image.format = PNG_FORMAT_RGBA;
+    bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    std::string message = image.message;
+    png_image_free(&image);
+    if (!ok) return fail(message.empty() ? "cannot write the file" : message);
     return true;
 }
 

@@ -103,6 +103,18 @@ TEST(ImageAssets, a_saved_canvas_reads_back_with_its_alpha) {
     }
 }
 
+TEST(ImageAssets, an_opaque_picture_is_still_saved_with_an_alpha_channel) {
+    TempAssets assets;
+    Canvas canvas(5, 5, kBlue);
+    SoftwareRenderer renderer(1);
+    ASSERT_TRUE(renderer.savePng(canvas, assets.path("opaque.png")));
+    std::vector<uint8_t> png = assets.readBytes("opaque.png");
+    ASSERT_GT(png.size(), 26u);
+    // IHDR: bit depth at byte 24, colour type at byte 25 (6 = RGB with alpha).
+    EXPECT_EQ(png[24], 8);
+    EXPECT_EQ(png[25], 6);
+}
+
 TEST(ImageAssets, saving_where_it_cannot_write_returns_false_and_logs_the_path) {
     TempAssets assets;
     TraceRecorder trace;
