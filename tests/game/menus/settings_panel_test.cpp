@@ -248,6 +248,13 @@ TEST(SettingsPanel, ShareWritesTheScreenshotLogsItsPathAndAsksTheActivityATenthO
     Picture picture(path);
     ASSERT_TRUE(picture.ok());
     EXPECT_EQ(picture.width(), 768);
+    {
+        // A PNG with alpha: colour type 6 in the header, even though the picture is opaque.
+        std::ifstream png(path, std::ios::binary);
+        std::vector<char> head(26);
+        png.read(head.data(), std::streamsize(head.size()));
+        EXPECT_EQ(head[25], 6);
+    }
     EXPECT_EQ(picture.height(), 1024);
     char signature[8] = {};
     std::ifstream(path, std::ios::binary).read(signature, 8);
