@@ -425,6 +425,7 @@ public:
         const auto four = median("BM_SpriteFrameEngine/threads:4");
         const auto floor = median("BM_SpriteFrameFloor");
         const auto erase = median("BM_EraserStrokeEngine/threads:1");
+        const auto erase4 = median("BM_EraserStrokeEngine/threads:4");
         const auto eraseFloor = median("BM_EraserStrokeFloor");
         auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
         std::printf("\nMedians, real time:\n");
@@ -432,19 +433,24 @@ public:
                                     std::pair{"sprite frame, engine, 4 threads", four},
                                     std::pair{"sprite frame, bare pixman (floor)", floor},
                                     std::pair{"eraser stroke, engine, 1 thread", erase},
+                                    std::pair{"eraser stroke, engine, 4 threads", erase4},
                                     std::pair{"eraser stroke, bare pixman", eraseFloor}}) {
             if (value) std::printf("  %-36s %8.3f ms\n", label, *value);
         }
         if (one && floor)
-            std::printf("  engine 1 thread / floor    %5.2f  (target <= 1.15: %s)\n", *one / *floor,
+            std::printf("  engine 1 thread / floor           %5.2f  (target <= 1.15: %s)\n", *one / *floor,
                         verdict(*one <= 1.15 * *floor));
         if (four && floor)
-            std::printf("  engine 4 threads / floor   %5.2f  (target <= 0.50: %s)\n", *four / *floor,
+            std::printf("  engine 4 threads / floor          %5.2f  (target <= 0.50: %s)\n", *four / *floor,
                         verdict(*four <= 0.5 * *floor));
         if (erase)
-            std::printf("  eraser stroke, engine   %8.3f ms (target <= 0.60 ms: %s)\n", *erase,
+            std::printf("  eraser stroke, engine, 1 thread   %6.3f ms (target <= 0.60 ms: %s)\n", *erase,
                         verdict(*erase <= 0.6));
-        if (erase && eraseFloor) std::printf("  eraser engine / bare pixman %5.2f\n", *erase / *eraseFloor);
+        if (erase4)
+            std::printf("  eraser stroke, engine, 4 threads  %6.3f ms (target <= 0.60 ms: %s)\n", *erase4,
+                        verdict(*erase4 <= 0.6));
+        if (erase && eraseFloor)
+            std::printf("  eraser, engine 1 thread / pixman  %5.2f\n", *erase / *eraseFloor);
     }
 
 private:
