@@ -2,6 +2,9 @@
 // tint and the blend functions mix colours, and what clip, flips, source rects and colour
 // masks change.
 #include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <random>
 
 #include "engine/backends/software/software_renderer.h"
 #include "renderer_test_support.h"
@@ -283,6 +286,62 @@ TEST_F(Compositing, degenerate_or_far_off_transforms_draw_nothing_and_do_not_cra
             EXPECT_EQ(canvas.pixels, Canvas(16, 16, kBlack).pixels);
         }
     }
+}
+
+// Whole-pixel eraser stamps are not drawn through pixman; what they take away is checked
+// against pixman's own destination-out, pixel for pixel, for brushes of every alpha,
+// opacities, parts of the brush and stamps hanging over the canvas edges.
+TEST_F(Compositing, a_whole_pixel_eraser_stamp_takes_away_exactly_what_pixman_destination_out_does) {
+    std::mt19937 rng(99);
+    auto premultiplied = [&] {
+        const uint32_t a = rng() % 4 == 0 ? (rng() % 2) * 255 : rng() % 256;
+        auto c = [&] { return uint8_t(rng() % (a + 1)); };
+        return Canvas::argb(uint8_t(a), c(), c(), c());
+    };
+    Canvas brushImage(13, 11);
+    for (uint32_t& p : brushImage.pixels) p = premultiplied();
+    assets.writePng("brush.png", brushImage);
+    const Canvas& brush = *renderer.image("brush.png");  // as decoded, which is what is drawn
+
+    Canvas canvas(61, 47);
+    for (uint32_t& p : canvas.pixels) p = premultiplied();
+    const Canvas before = canvas;
+    Canvas expected = canvas;
+    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, expected.width, expected.height,
+                                                    expected.pixels.data(), expected.width * 4);
+    pixman_image_t* src =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, brush.width, brush.height,
+                                 const_cast<uint32_t*>(brush.pixels.data()), brush.width * 4);
+    DrawList stamps;
+    // The last part reaches past the brush's right and top edges, where nothing is erased.
+    const Rect parts[] = {Rect(0, 0, 13, 11), Rect(2, 1, 8, 7), Rect(0, 3, 5, 8), Rect(8, 5, 10, 9)};
+    const float opacities[] = {1.0f, 0.6f, 0.25f, 0.93f};
+    for (int i = 0; i < 40; ++i) {
+        const Rect part = parts[i % 4];
+        const int x = int(rng() % 75) - 10, y = int(rng() % 61) - 10;
+        DrawItem stamp = imageItem("brush.png", part.size.width, part.size.height, translate(x, y));
+        stamp.source = part;
+        stamp.blend = BlendFunc::eraser();
+        stamp.opacity = opacities[i / 4 % 4];
+        stamps.push_back(stamp);
+
+        // The same stamp by pixman: rows from the top, the part's top row first.
+        const uint16_t alpha = uint16_t(std::lround(stamp.opacity * 65535.0));
+        const pixman_color_t opacity{0, 0, 0, alpha};
+        pixman_image_t* mask = alpha == 0xffff ? nullptr : pixman_image_create_solid_fill(&opacity);
+        const int w = int(part.size.width), h = int(part.size.height);
+        pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, src, mask, dest, int(part.minX()),
+                                 brush.height - int(part.maxY()), 0, 0, x, expected.height - y - h, w, h);
+        if (mask) pixman_image_unref(mask);
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dest);
+
+    renderer.draw(stamps, canvas);
+    size_t differing = 0;
+    for (size_t i = 0; i < canvas.pixels.size(); ++i) differing += canvas.pixels[i] != expected.pixels[i];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(canvas.pixels, before.pixels);
 }
 
 }  // namespace

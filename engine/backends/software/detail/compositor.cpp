@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::software {
 namespace {
 
@@ -32,12 +36,66 @@ pixman_op_t operatorFor(BlendFunc blend) {
     return PIXMAN_OP_OVER;
 }
 
+// Destination-out of one row of an unscaled source: each target channel times 1 - source
+// alpha (times the 8-bit opacity `m`), rounded as pixman rounds, so the pixels are exactly
+// those of pixman's OUT_REVERSE. Pixman has no fast path for that operator; its general path
+// clears a 24 KB scanline buffer on every call, more than the work of a whole brush stamp.
+void eraseRow(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: (x * k + 128) * 257 >> 16 is mul255(x, k).
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), div = _mm_set1_epi16(0x101);
+    const __m128i opacity = _mm_set1_epi32(int(m)), full = _mm_set1_epi32(0xff);
+    for (; i + 4 <= n; i += 4) {
+        __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 24);
+        if (m != 255) a = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, opacity), half), div);
+        __m128i k = _mm_sub_epi32(full, a);
+        k = _mm_or_si128(k, _mm_slli_epi32(k, 16));  // each pixel's factor in both its 16-bit halves
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+        lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(lo, _mm_unpacklo_epi32(k, k)), half), div);
+        hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(hi, _mm_unpackhi_epi32(k, k)), half), div);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = m == 255 ? src[i] >> 24 : mul255(src[i] >> 24, m);
+        const uint32_t k = 255 - a, d = dst[i];
+        dst[i] = mul255(d >> 24, k) << 24 | mul255((d >> 16) & 0xff, k) << 16 |
+                 mul255((d >> 8) & 0xff, k) << 8 | mul255(d & 0xff, k);
+    }
+}
+
+// The least estimated work worth a band of its own: about 50 us, more than it takes to wake a
+// waiting pool thread.
+constexpr int64_t kMinBandCost = 160000;
+
+// Whether an item is composed by eraseBox() rather than by pixman.
+bool erasesWholePixels(const PreparedItem& p) {
+    return p.shape == PreparedItem::Shape::Image && !p.transformed && p.op == PIXMAN_OP_OUT_REVERSE;
+}
+
+// Erases the pixels of box `b` with an unscaled item. Target pixels whose source pixel lies
+// outside the item's view stay as they are, as with pixman.
+void eraseBox(const PreparedItem& item, Canvas& target, const PixelBox& b) {
+    const int x0 = std::max(b.x0, -item.offsetX), x1 = std::min(b.x1, item.width - item.offsetX);
+    const int y0 = std::max(b.y0, -item.offsetY), y1 = std::min(b.y1, item.height - item.offsetY);
+    if (x1 <= x0) return;
+    const uint32_t m = item.opacity == 0xffff ? 255 : item.opacity >> 8;  // pixman's 8-bit alpha of it
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* src =
+            item.bits + size_t(y + item.offsetY) * size_t(item.stride) + size_t(x0 + item.offsetX);
+        eraseRow(&target.at(x0, y), src, x1 - x0, m);
+    }
+}
+
 // Costs measured with pixman 0.42 on x86-64, in units of about 0.3 ns: its fast paths (plain,
 // scaled bilinear OVER, solid fills) take 2-8 units a pixel and little per call; its general
 // path (rotated bilinear sampling, operators without a fast path) up to 40 units a pixel, and
-// about 0.5 us a call, most of it clearing its scanline buffers.
+// about 0.5 us a call, most of it clearing its scanline buffers. Whole-pixel erasing costs
+// about what a plain blend does.
 void estimateCost(PreparedItem& p, bool generalSampling) {
-    const bool fastOp = p.op == PIXMAN_OP_OVER || p.op == PIXMAN_OP_ADD;
+    const bool fastOp = p.op == PIXMAN_OP_OVER || p.op == PIXMAN_OP_ADD || erasesWholePixels(p);
     const bool masked = p.opacity != 0xffff || p.shape == PreparedItem::Shape::SolidMask;
     if (p.shape == PreparedItem::Shape::Image && p.transformed) {
         p.pixelCost = generalSampling || !fastOp ? 40 : masked ? 8 : 7;
@@ -279,6 +337,8 @@ void planBands(const std::vector<PreparedItem>& items, int height, int bands, st
         rowCost[size_t(y)] = running;
         total += running;
     }
+    // Fewer bands for light work: a band should outweigh waking a thread for it.
+    bands = int(std::clamp<int64_t>(total / kMinBandCost, 1, std::max(bands, 1)));
     // Close band k after the row where the work so far first reaches k / bands of the total.
     int64_t done = 0;
     int next = 1;
@@ -307,6 +367,10 @@ void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0,
 
         switch (item.shape) {
             case PreparedItem::Shape::Image: {
+                if (erasesWholePixels(item)) {
+                    eraseBox(item, target, b);
+                    break;
+                }
                 pixman_image_t* src;
                 int sx = b.x0 + item.offsetX, sy = b.y0 + item.offsetY;
                 if (item.transformed) {

@@ -84,8 +84,9 @@ private:
 };
 
 // Splits rows [0, height) into at most `bands` bands of about equal estimated work, so that
-// threads finish together even when the items crowd a few rows. `edges` receives each band's
-// first row, then `height`; `rowCost` is scratch. Any split composes the same pixels.
+// threads finish together even when the items crowd a few rows; light work gets fewer bands,
+// down to one. `edges` receives each band's first row, then `height`; `rowCost` is scratch.
+// Any split composes the same pixels.
 void planBands(const std::vector<PreparedItem>& items, int height, int bands, std::vector<int64_t>& rowCost,
                std::vector<int>& edges);
 
