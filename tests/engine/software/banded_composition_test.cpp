@@ -108,14 +108,16 @@ TEST(BandedComposition, several_threads_compose_exactly_the_pixels_of_one) {
 TEST(BandedComposition, work_crowded_into_a_few_rows_composes_the_same_on_several_threads) {
     TempAssets assets;
     writeBusyAssets(assets);
-    // An eraser stroke and a few turned sprites in a strip: the bands follow the work there.
+    // An eraser stroke and turned sprites in a strip: the bands follow the work there.
     DrawList frame{imageItem("bg.png", 97, 61, scale(320.0 / 97, 301.0 / 61))};
-    for (int i = 0; i < 120; ++i) {
-        DrawItem stamp = imageItem("ball.png", 33, 27, translate(i * 2, 140 + (i % 7)));
+    for (int i = 0; i < 300; ++i) {
+        DrawItem stamp = imageItem("ball.png", 33, 27, translate(i % 290, 140 + (i % 7)));
         stamp.blend = BlendFunc::eraser();
         frame.push_back(stamp);
-        if (i % 30 == 0)
-            frame.push_back(imageItem("ring.png", 33, 27, translate(i * 2 + 20, 150) * rotate(i)));
+        if (i % 30 == 0) {
+            const Affine turned = translate(i % 290 + 20, 150) * rotate(i) * scale(2.5, 2);
+            frame.push_back(imageItem("ring.png", 33, 27, turned));
+        }
     }
     auto compose = [&](int threads) {
         SoftwareRenderer renderer(threads);

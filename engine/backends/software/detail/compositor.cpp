@@ -66,9 +66,9 @@ void eraseRow(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
     }
 }
 
-// The least estimated work worth a band of its own: about 50 us, more than it takes to wake a
-// waiting pool thread.
-constexpr int64_t kMinBandCost = 160000;
+// The least estimated work worth a band of its own: about 150 us, more than it takes to wake
+// a pool thread that waited through a frame.
+constexpr int64_t kMinBandCost = 500000;
 
 // Whether an item is composed by eraseBox() rather than by pixman.
 bool erasesWholePixels(const PreparedItem& p) {
