@@ -43,7 +43,3 @@ void toggleSound() {
     isSound = isSound == 1 ? 0 : 1;
     applySoundVolumes();
 }
-
-#include "app/activity.h"
-
-const char* const AppActivityClassName = "org/salon/game/AppActivity";

@@ -90,6 +90,8 @@ void level_screen::pressArrow(engine::Sprite* arrow, bool atEnd) {
 }
 
 void level_screen::turn(int direction) {
+    // The dimmed end arrows already stop this; the guard keeps the card array safe regardless.
+    if (whichCurrenLevel + direction < 1 || whichCurrenLevel + direction > 3) return;
     // All input rests while the cards slide (1.0 s) and the arrow swings (0.7 s).
     Touch_Disable();
     scheduleOnce(

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/activity.h"
 #include "app/activity_layer.h"
 #include "app/design_space.h"
 #include "app/game_state.h"
@@ -17,7 +18,6 @@
 namespace {
 constexpr const char* kSpeakerOn = "Speaker_On.png";
 constexpr const char* kSpeakerOff = "Speaker_OFF.png";
-constexpr const char* kScreenshot = "ScreenShot.png";
 // The settings button opens or closes over 1.8 s; its holder is off meanwhile.
 constexpr double kSettleTime = 1.8;
 
@@ -208,8 +208,8 @@ void setting_panel::shareAction() {
     picture->end();
     setVisible(true);
 
-    picture->saveToFile(kScreenshot);
-    std::string path = engine::files::getWritablePath() + kScreenshot;
+    picture->saveToFile(kScreenshotFile);
+    std::string path = engine::files::getWritablePath() + kScreenshotFile;
     engine::log("File path ::  %s", path.c_str());
 
     if (scene) scene->Tool_Show();

@@ -164,7 +164,7 @@ void Spawn::update(double t) {
     for (FiniteTimeAction* a : {a_.get(), b_.get()}) {
         if (stopped_) return;
         double d = a->getDuration();
-        a->update(d > 0 ? std::min(1.0, time / d) : (t >= 1.0 || duration_ == 0 ? 1.0 : 1.0));
+        a->update(d > 0 ? std::min(1.0, time / d) : 1.0);
     }
 }
 

@@ -18,7 +18,7 @@ Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
 
 void ActionManager::remove(Action* action) {
     for (auto& e : entries_) {
-        if (e->action.get() == action) {
+        if (!e->done && e->action.get() == action) {
             e->done = true;
             e->action->stop();
         }
@@ -27,7 +27,7 @@ void ActionManager::remove(Action* action) {
 
 void ActionManager::removeAll(Node* target) {
     for (auto& e : entries_) {
-        if (e->target == target) {
+        if (!e->done && e->target == target) {
             e->done = true;
             e->action->stop();
         }

@@ -25,11 +25,7 @@ Scene* Director::getCurrentScene() const {
     return running_.get();
 }
 
-void Director::emitSceneEvent(Scene* scene) const {
-    std::string cls = scene->className();
-    if (!scene->getChildren().empty()) cls = scene->getChildren().front()->className();
-    trace::emit("scene", {{"class", cls}});
-}
+void Director::emitSceneEvent(Scene* scene) const { trace::emit("scene", {{"class", scene->layerClassName()}}); }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     if (running_) {
@@ -73,9 +69,7 @@ void Director::applyPending() {
         setRunning(std::move(p.scene));
         return;
     }
-    std::string to = p.scene->getChildren().empty() ? p.scene->className()
-                                                     : p.scene->getChildren().front()->className();
-    trace::emit("transition", {{"kind", "fade"}, {"duration", p.fade}, {"to", to}});
+    trace::emit("transition", {{"kind", "fade"}, {"duration", p.fade}, {"to", p.scene->layerClassName()}});
     dispatcher_.resetTouch();
     transition_ = Transition{std::move(p.scene), p.fade};
     transition_->incoming->onEnter();
@@ -137,11 +131,9 @@ void Director::stepFrame() {
 }
 
 void Director::destroyLater(std::unique_ptr<Node> node) {
-    if (!node) return;
-    if (inFrame_)
-        graveyard_.push_back(std::move(node));
-    else
-        node.reset();
+    // Even between frames (a host callback replacing the scene), the caller may be a member
+    // of what goes: destruction always waits for the end of the next frame or a reset.
+    if (node) graveyard_.push_back(std::move(node));
 }
 
 DrawList Director::drawListFor(Node* node) const {

@@ -10,4 +10,8 @@ Scene::Scene() {
     setContentSize(Director::getInstance().getWinSize());
 }
 
+std::string Scene::layerClassName() const {
+    return getChildren().empty() ? className() : getChildren().front()->className();
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/node.h"
 
@@ -12,6 +13,10 @@ class Scene : public Node {
 public:
     static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
     Scene();
+
+    // The class of the layer the scene holds (its first child), else "Scene": how traces
+    // name a screen.
+    std::string layerClassName() const;
 };
 
 }  // namespace engine

@@ -118,5 +118,10 @@ int runHeadless(const Options& options) {
     }
     engine::trace::setSink(nullptr);
     events->flush();
+    if (!*events) {
+        std::fprintf(stderr, "salon: the event trace could not be written completely%s%s\n",
+                     options.events.empty() ? "" : " to ", options.events.c_str());
+        return 1;
+    }
     return 0;
 }

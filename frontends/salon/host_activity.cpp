@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "app/activity.h"
@@ -62,8 +63,10 @@ bool HostActivity::openWithDesktop(const std::string& target) {
         std::fprintf(stderr, "cannot start xdg-open to open %s\n", target.c_str());
         return false;
     }
-    // Reap it in the background; the game goes on at once.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reap it in the background so it leaves no zombie; the game goes on at once.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }

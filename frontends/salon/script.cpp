@@ -31,6 +31,12 @@ bool toNumber(const std::string& s, double& out) {
     }
 }
 
+// Bounds that keep every number representable where the driver uses it.
+constexpr long kMaxSeconds = 86400;   // a day of virtual time in one command
+constexpr long kMaxPixels = 100000;
+bool whole(double v, long max) { return v >= 0 && v <= double(max) && v == std::floor(v); }
+bool onScreenish(double v) { return std::abs(v) <= 1e6; }
+
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos) return {};
@@ -84,22 +90,27 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source,
                 if (!want(0)) return fail("'" + cmd.name + "' takes no arguments");
                 break;
             case Args::Seconds:
-                if (!want(1) || !numbers(1) || cmd.numbers[0] < 0)
-                    return fail("'" + cmd.name + "' wants a number of seconds >= 0");
+                if (!want(1) || !numbers(1) || cmd.numbers[0] < 0 || cmd.numbers[0] > kMaxSeconds)
+                    return fail("'" + cmd.name + "' wants a number of seconds from 0 to " + std::to_string(kMaxSeconds));
                 break;
             case Args::Count:
-                if (!want(1) || !numbers(1) || cmd.numbers[0] < 0 || cmd.numbers[0] != std::floor(cmd.numbers[0]))
-                    return fail("'" + cmd.name + "' wants a whole number of frames >= 0");
+                if (!want(1) || !numbers(1) || !whole(cmd.numbers[0], kMaxSeconds * 60))
+                    return fail("'" + cmd.name + "' wants a whole number of frames from 0 to " +
+                                std::to_string(kMaxSeconds * 60));
                 break;
             case Args::Point:
-                if (!want(2) || !numbers(2)) return fail("'" + cmd.name + "' wants X Y");
+                if (!want(2) || !numbers(2) || !onScreenish(cmd.numbers[0]) || !onScreenish(cmd.numbers[1]))
+                    return fail("'" + cmd.name + "' wants X Y");
                 break;
             case Args::PointSeconds:
-                if (!want(3) || !numbers(3) || cmd.numbers[2] < 0) return fail("'" + cmd.name + "' wants X Y SECONDS");
+                if (!want(3) || !numbers(3) || !onScreenish(cmd.numbers[0]) || !onScreenish(cmd.numbers[1]) ||
+                    cmd.numbers[2] < 0 || cmd.numbers[2] > kMaxSeconds)
+                    return fail("'" + cmd.name + "' wants X Y SECONDS");
                 break;
             case Args::Pixels:
-                if (!want(1) || !numbers(1) || cmd.numbers[0] < 0 || cmd.numbers[0] != std::floor(cmd.numbers[0]))
-                    return fail("'" + cmd.name + "' wants a whole number of pixels >= 0");
+                if (!want(1) || !numbers(1) || !whole(cmd.numbers[0], kMaxPixels))
+                    return fail("'" + cmd.name + "' wants a whole number of pixels from 0 to " +
+                                std::to_string(kMaxPixels));
                 break;
             case Args::Text:
             case Args::File:

@@ -46,22 +46,22 @@ void ScriptRunner::run(const ScriptCommand& c) {
         touch(engine::TouchPhase::Ended, c.numbers[0], c.numbers[1]);
     } else if (n == "down") {
         touch(engine::TouchPhase::Began, c.numbers[0], c.numbers[1]);
-        at_ = {c.numbers[0], c.numbers[1]};
+        lastPointer_ = {c.numbers[0], c.numbers[1]};
     } else if (n == "move") {
         touch(engine::TouchPhase::Moved, c.numbers[0], c.numbers[1]);
-        at_ = {c.numbers[0], c.numbers[1]};
+        lastPointer_ = {c.numbers[0], c.numbers[1]};
     } else if (n == "up") {
         touch(engine::TouchPhase::Ended, c.numbers[0], c.numbers[1]);
     } else if (n == "cancel") {
         touch(engine::TouchPhase::Cancelled, c.numbers[0], c.numbers[1]);
     } else if (n == "moveto") {
         long steps = std::max(1L, std::lround(c.numbers[2] * 60.0));
-        auto [x0, y0] = at_;
+        auto [x0, y0] = lastPointer_;
         for (long i = 1; i <= steps; ++i) {
             double f = double(i) / double(steps);
             touch(engine::TouchPhase::Moved, x0 + (c.numbers[0] - x0) * f, y0 + (c.numbers[1] - y0) * f);
         }
-        at_ = {c.numbers[0], c.numbers[1]};
+        lastPointer_ = {c.numbers[0], c.numbers[1]};
     } else if (n == "back") {
         engine::Director::getInstance().queueKeyReleased(engine::KEY_BACK);
         frames(1);

@@ -34,6 +34,6 @@ private:
     GameHost& host_;
     bool drawEveryFrame_;
     engine::Canvas canvas_;
-    std::pair<double, double> at_{0, 0};
+    std::pair<double, double> lastPointer_{0, 0};  // where the finger is, for moveto
     unsigned long framesRun_ = 0;
 };

@@ -12,7 +12,7 @@
 #include "engine/core/settings_store.h"
 
 namespace {
-double R(float v) { return engine::trace::real(v); }
+double traced(float v) { return engine::trace::real(v); }
 
 engine::trace::Event mapJson(const engine::ValueMap& m) {
     std::map<std::string, int> sorted;
@@ -22,11 +22,7 @@ engine::trace::Event mapJson(const engine::ValueMap& m) {
     return e;
 }
 
-std::string sceneClass(engine::Scene* scene) {
-    if (!scene) return "";
-    if (scene->getChildren().empty()) return scene->className();
-    return scene->getChildren().front()->className();
-}
+std::string sceneClass(engine::Scene* scene) { return scene ? scene->layerClassName() : ""; }
 
 void emitNode(engine::Node* n, const std::string& path) {
     engine::Size cs = n->getContentSize();
@@ -37,17 +33,17 @@ void emitNode(engine::Node* n, const std::string& path) {
                                  {"image", image.empty() ? engine::trace::Event(nullptr) : engine::trace::Event(image)},
                                  {"name", n->getName()},
                                  {"tag", n->getTag()},
-                                 {"x", R(n->getPositionX())},
-                                 {"y", R(n->getPositionY())},
+                                 {"x", traced(n->getPositionX())},
+                                 {"y", traced(n->getPositionY())},
                                  {"z", n->getLocalZOrder()},
-                                 {"scale_x", R(n->getScaleX())},
-                                 {"scale_y", R(n->getScaleY())},
-                                 {"rotation", R(n->getRotation())},
+                                 {"scale_x", traced(n->getScaleX())},
+                                 {"scale_y", traced(n->getScaleY())},
+                                 {"rotation", traced(n->getRotation())},
                                  {"opacity", n->getOpacity()},
                                  {"visible", n->isVisible()},
                                  {"shown", n->isShown()},
                                  {"actions", n->getNumberOfRunningActions()},
-                                 {"box", {R(box.origin.x), R(box.origin.y), R(box.size.width), R(box.size.height)}}});
+                                 {"box", {traced(box.origin.x), traced(box.origin.y), traced(box.size.width), traced(box.size.height)}}});
     const auto& kids = n->getChildren();
     std::string prefix = path == "/" ? "" : path;
     for (size_t i = 0; i < kids.size(); ++i) emitNode(kids[i].get(), prefix + "/" + std::to_string(i));
@@ -66,8 +62,8 @@ engine::trace::Event gameStateEvent() {
     return {{"scene", sceneClass(director.getCurrentScene())},
             {"isIphon5", isIphon5},
             {"isIphon4", isIphon4},
-            {"ScaleXY", R(ScaleXY)},
-            {"heightY", R(heightY)},
+            {"ScaleXY", traced(ScaleXY)},
+            {"heightY", traced(heightY)},
             {"levelNo", levelNo},
             {"isSound", isSound},
             {"whichCurrenLevel", whichCurrenLevel},
@@ -84,8 +80,8 @@ engine::trace::Event gameStateEvent() {
             {"dreesup_values", mapJson(dreesup_values)},
             {"store", store},
             {"dispatcher", director.getEventDispatcher().isEnabled()},
-            {"music_volume", R(engine::AudioEngine::getInstance().getBackgroundMusicVolume())},
-            {"effects_volume", R(engine::AudioEngine::getInstance().getEffectsVolume())},
+            {"music_volume", traced(engine::AudioEngine::getInstance().getBackgroundMusicVolume())},
+            {"effects_volume", traced(engine::AudioEngine::getInstance().getEffectsVolume())},
             {"music_playing", engine::AudioEngine::getInstance().isBackgroundMusicPlaying()},
             {"animating", director.isAnimating()},
             {"win_size", {director.getWinSize().width, director.getWinSize().height}}};

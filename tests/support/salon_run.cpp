@@ -42,11 +42,21 @@ std::vector<std::string> SalonRun::logLines() const {
     return out;
 }
 
+namespace {
+// One folder per test process under the system temp dir, removed when the process ends.
+struct RunFolders {
+    fs::path base = fs::temp_directory_path() / ("salon-test-" + std::to_string(getpid()));
+    ~RunFolders() {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+};
+}  // namespace
+
 std::string freshDirectory(const std::string& name) {
+    static RunFolders folders;
     static std::atomic<int> counter{0};
-    const char* tmp = std::getenv("TMPDIR");
-    fs::path base = fs::path(tmp && *tmp ? tmp : "/tmp") / ("salon-test-" + std::to_string(getpid()));
-    fs::path dir = base / (name + "-" + std::to_string(counter++));
+    fs::path dir = folders.base / (name + "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();

@@ -12,9 +12,12 @@ TEST(Driver, ABadScriptStopsWithStatusTwoNamingTheLine) {
     const Case cases[] = {
         {"wait 1\njump 3\n", ":2: unknown command 'jump'"},
         {"# comment\n\ntap 10\n", ":3: 'tap' wants X Y"},
-        {"wait -1\n", ":1: 'wait' wants a number of seconds >= 0"},
+        {"wait -1\n", ":1: 'wait' wants a number of seconds from 0 to"},
         {"ad-available home maybe\n", ":1: 'ad-available' wants NAME yes|no"},
         {"frames 1.5\n", ":1: 'frames' wants a whole number"},
+        {"frames 1e30\n", ":1: 'frames' wants a whole number of frames from 0 to"},
+        {"ad-banner-height 1e30\n", ":1: 'ad-banner-height' wants a whole number of pixels"},
+        {"tap 1e300 5\n", ":1: 'tap' wants X Y"},
     };
     for (const Case& c : cases) {
         SalonRun r = runSalon(c.script);

@@ -1,0 +1,3 @@
+#include "app/activity.h"
+
+const char* const AppActivityClassName = "org/salon/game/AppActivity";
