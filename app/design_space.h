@@ -3,6 +3,20 @@
 // square window both by 1024.
 #pragma once
 
+#include "engine/core/node.h"
+
 float designX(float x);
 float designY(float y);
 float designScale();
+
+// The design point (x, y) in window points.
+engine::Vec2 designPoint(float x, float y);
+// Scales `node` to the window: x by designX(1), y by designY(1).
+void scaleToWindow(engine::Node* node);
+// Puts `node` at the design point (x, y), scaled to the window; returns it.
+template <class T>
+T* placeScaled(T* node, float x, float y) {
+    node->setPosition(designPoint(x, y));
+    scaleToWindow(node);
+    return node;
+}

@@ -22,6 +22,11 @@ setting_panel* setting_dressupview = nullptr;
 engine::ValueMap mackup_values;
 engine::ValueMap dreesup_values;
 
+int storedItem(const engine::ValueMap& map, const std::string& key) {
+    auto it = map.find(key);
+    return it == map.end() ? 0 : it->second.asInt();
+}
+
 void resetSelectionMaps() {
     for (const char* key : {"EyeBall", "EyeShadow", "EyeLash", "Blush", "Lips", "Earring", "Necklash", "Hair"})
         mackup_values[key] = engine::Value(0);

@@ -30,6 +30,9 @@ extern setting_panel* setting_dressupview;
 extern engine::ValueMap mackup_values;
 extern engine::ValueMap dreesup_values;
 
+// The item number stored under `key`, 0 (nothing chosen) when the map lacks the key.
+int storedItem(const engine::ValueMap& map, const std::string& key);
+
 // Sets every makeup key and then every dress-up key to 0 (creating absent keys).
 void resetSelectionMaps();
 

@@ -28,16 +28,7 @@ struct CharacterPart {
     const char* makeup_format;
 };
 
-// The stored item number of `key`, 0 (nothing chosen) when the map lacks the key.
-int storedItem(const engine::ValueMap& map, const std::string& key) {
-    auto it = map.find(key);
-    return it == map.end() ? 0 : it->second.asInt();
-}
 
-void scaleToWindow(engine::Node* node) {
-    node->setScaleX(designX(1));
-    node->setScaleY(designY(1));
-}
 
 }  // namespace
 

@@ -28,15 +28,11 @@ constexpr float kPageWidth = 768;
 constexpr uint8_t kArrowActive = 255;
 constexpr uint8_t kArrowAtEnd = 150;
 
-void scaleToWindow(engine::Node* node) {
-    node->setScale(designX(1), designY(1));
-}
 
 // A sprite of `file` at design position (x, y), scaled to the window.
 std::unique_ptr<engine::Sprite> placedSprite(const std::string& file, float x, float y) {
     auto sprite = engine::Sprite::create(file);
-    sprite->setPosition(designX(x), designY(y));
-    scaleToWindow(sprite.get());
+    placeScaled(sprite.get(), x, y);
     return sprite;
 }
 }  // namespace
@@ -106,8 +102,7 @@ engine::Sprite* makeupview::addCategorySprite(int category) {
 
     // The look chosen on an earlier visit (or in the dress-up scene) is drawn again. A missing
     // key counts as nothing chosen.
-    auto stored = mackup_values.find(c.key);
-    int number = stored == mackup_values.end() ? 0 : stored->second.asInt();
+    int number = storedItem(mackup_values, c.key);
     if (number > 0) {
         s->setTexture(makeup::appliedImage(category, number));
         s->setVisible(true);

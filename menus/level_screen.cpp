@@ -16,10 +16,6 @@ namespace {
 constexpr uint8_t kActive = 255;
 constexpr uint8_t kInactive = 150;
 
-void designScaled(engine::Node* node) {
-    node->setScaleX(designX(1));
-    node->setScaleY(designY(1));
-}
 }  // namespace
 
 bool level_screen::init() {
@@ -28,26 +24,26 @@ bool level_screen::init() {
 
     background = addChild(engine::Sprite::create("level_screen_bg.png"), 0);
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
-    designScaled(background);
+    scaleToWindow(background);
 
     previous_arrow = addChild(engine::Sprite::create("btn_previous.png"), 5);
     previous_arrow->setPosition(designX(55), designY(512));
-    designScaled(previous_arrow);
+    scaleToWindow(previous_arrow);
     previous_arrow->setOpacity(whichCurrenLevel == 1 ? kInactive : kActive);
 
     next_arrow = addChild(engine::Sprite::create("btn_next.png"), 5);
     next_arrow->setPosition(designX(717), designY(512));
-    designScaled(next_arrow);
+    scaleToWindow(next_arrow);
     next_arrow->setOpacity(whichCurrenLevel == 3 ? kInactive : kActive);
 
     home_button = addChild(engine::Sprite::create("Home.png"), 5);
     home_button->setPosition(designX(72), designY(954));
-    designScaled(home_button);
+    scaleToWindow(home_button);
 
     for (int i = 1; i <= 3; ++i) {
         engine::Sprite* card = addChild(engine::Sprite::create(engine::format("level_%d.png", i)), 0);
         card->setPosition(designX(-512), designY(-512));
-        designScaled(card);
+        scaleToWindow(card);
         engine::Size content = card->getContentSize();
         engine::Sprite* light = card->addChild(engine::Sprite::create("light.png"), -1);
         light->setPosition(content.width * 0.5f, content.height * 0.5f);
@@ -60,7 +56,7 @@ bool level_screen::init() {
 
     tap_particles = addChild(engine::ParticleSystem::create("MV_ToolCompleteParticle.plist"), 5);
     tap_particles->setPosition(512, 384);
-    designScaled(tap_particles);
+    scaleToWindow(tap_particles);
     tap_particles->setVisible(false);
 
     touch_listener = addTouchListener([this](engine::Touch* t) { onTouchBegan(t); },

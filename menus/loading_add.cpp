@@ -6,27 +6,20 @@
 #include "menus/level_screen.h"
 
 namespace {
-template <class T>
-T* place(T* node, float x, float y) {
-    node->setPosition(designX(x), designY(y));
-    node->setScaleX(designX(1));
-    node->setScaleY(designY(1));
-    return node;
-}
 }  // namespace
 
 bool loading_add::init() {
     if (!SceneLayer::init()) return false;
 
-    background = place(addChild(engine::Sprite::create("bg_main.png"), 1), 384, 512);
-    title_sprite = place(addChild(engine::Sprite::create("title.png"), 20), 386, 894);
+    background = placeScaled(addChild(engine::Sprite::create("bg_main.png"), 1), 384, 512);
+    title_sprite = placeScaled(addChild(engine::Sprite::create("title.png"), 20), 386, 894);
     loading_label =
         addChild(engine::Label::createWithTTF("Loading Ads...", "BD_Cartoon_Shout_0.ttf", 50, engine::Size(),
                                               engine::TextAlignH::Left, engine::TextAlignV::Top),
                  20);
-    place(loading_label, 390, 137);
+    placeScaled(loading_label, 390, 137);
     loading_label->setColor({0, 0, 0});
-    progress_back = place(addChild(engine::Sprite::create("Progress_back.png"), 2), 384, 234);
+    progress_back = placeScaled(addChild(engine::Sprite::create("Progress_back.png"), 2), 384, 234);
 
     auto bar = engine::ProgressTimer::create(engine::Sprite::create("Progress_bar.png"));
     bar->setType(engine::ProgressTimer::Type::Bar);

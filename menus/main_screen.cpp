@@ -19,11 +19,7 @@ constexpr const char* kTitleVoice = "zenobra.mp3";
 
 // A sprite at a design position with the design scale, added to `layer` at `z`.
 engine::Sprite* addSprite(engine::Node* layer, const char* image, float x, float y, int z) {
-    engine::Sprite* s = layer->addChild(engine::Sprite::create(image), z);
-    s->setPosition(designX(x), designY(y));
-    s->setScaleX(designX(1));
-    s->setScaleY(designY(1));
-    return s;
+    return placeScaled(layer->addChild(engine::Sprite::create(image), z), x, y);
 }
 
 // After `delay`, slides `button` to the design point (x, y) over 0.5 s with back-out easing.

@@ -21,9 +21,6 @@ constexpr const char* kSpeakerOff = "Speaker_OFF.png";
 // The settings button opens or closes over 1.8 s; its holder is off meanwhile.
 constexpr double kSettleTime = 1.8;
 
-engine::Vec2 design(float x, float y) {
-    return {designX(x), designY(y)};
-}
 }  // namespace
 
 std::unique_ptr<setting_panel> setting_panel::create() {
@@ -39,15 +36,15 @@ bool setting_panel::init() {
     isMackupArebik = false;
     isDressUpArebik = false;
 
-    setting_pos = design(61, 958);
+    setting_pos = designPoint(61, 958);
     if (how_open == 0) {
-        share_pos = design(361, 958);
-        menu_pos = design(161, 958);
-        sound_pos = design(261, 958);
+        share_pos = designPoint(361, 958);
+        menu_pos = designPoint(161, 958);
+        sound_pos = designPoint(261, 958);
     } else {
-        share_pos = design(61, 658);
-        menu_pos = design(61, 858);
-        sound_pos = design(61, 758);
+        share_pos = designPoint(61, 658);
+        menu_pos = designPoint(61, 858);
+        sound_pos = designPoint(61, 758);
     }
 
     // Each button alone in its holder; the holders rest under the settings button.
