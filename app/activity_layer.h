@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scene_layer.h"
+#include "engine/core/node.h"
 
 class ActivityLayer : public SceneLayer {
 public:
@@ -14,5 +15,9 @@ public:
     virtual void Tool_Show() = 0;
 
 protected:
+    // The chosen tool or category button's pulse: to 1.1 x design scale and back over 0.6 s,
+    // repeated 4294967295 times (in effect without end).
+    static void pulseChosen(engine::Node* node);
+
     explicit ActivityLayer(std::string tapSound = "tap button.mp3") : SceneLayer(std::move(tapSound)) {}
 };

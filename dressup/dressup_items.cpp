@@ -60,11 +60,7 @@ void dressupview::show_panel() {
         // A button stopped mid-pulse keeps the scale it has reached.
         category_buttons[c - 1]->stopAllActions();
     }
-    float rest = designScale();
-    chosen->runAction(
-        engine::Repeat::create(engine::Sequence::create(engine::ScaleTo::create(0.3, 1.1f * rest),
-                                                        engine::ScaleTo::create(0.3, rest)),
-                               4294967295u));
+    pulseChosen(chosen);
     thumb_strips[last_tag - 1]->setVisible(true);
     dropThumbnails(last_tag);
 }

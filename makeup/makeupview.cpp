@@ -218,9 +218,7 @@ void makeupview::turnPage(int step) {
 void makeupview::chooseTool(int tool) {
     Tap_Sound();
     tool_sprites[category_index]->stopAllActions();
-    auto pulse = engine::Sequence::create(engine::ScaleTo::create(0.3, 1.1f * designScale()),
-                                          engine::ScaleTo::create(0.3, designScale()));
-    tool_sprites[tool]->runAction(engine::Repeat::create(std::move(pulse), 4294967295u));
+    pulseChosen(tool_sprites[tool]);
     thumb_strips[category_index]->setVisible(false);
     category_index = tool;
     thumb_strips[tool]->scrollToBottom(3.0f, false);
