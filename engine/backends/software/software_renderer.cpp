@@ -79,14 +79,15 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
     // Runs of items from one image (a stroke's stamps, a particle system) look it up once.
     const std::string* lastName = nullptr;
     const Canvas* lastImage = nullptr;
+    bool lastOpaque = false;
     for (const DrawItem& item : items) {
         switch (item.kind) {
             case DrawItem::Kind::Image:
                 if (!lastName || *lastName != item.image) {
-                    lastImage = impl_->textures.get(item.image);
+                    lastImage = impl_->textures.get(item.image, &lastOpaque);
                     lastName = &item.image;
                 }
-                if (lastImage) frame.addImage(*lastImage, item.source, item, true);
+                if (lastImage) frame.addImage(*lastImage, item.source, item, true, lastOpaque);
                 break;
             case DrawItem::Kind::Canvas:
                 if (item.canvas &&

@@ -44,9 +44,10 @@ pixman_image_t* BandImages::plain(pixman_format_code_t format, const void* bits,
     return view({bits, width, height, strideBytes, format, false}).image;
 }
 
-pixman_image_t* BandImages::sampled(const uint32_t* bits, int width, int height, int strideBytes,
-                                    const pixman_transform_t& transform, pixman_repeat_t repeat) {
-    Entry& e = view({bits, width, height, strideBytes, PIXMAN_a8r8g8b8, true});
+pixman_image_t* BandImages::sampled(pixman_format_code_t format, const uint32_t* bits, int width, int height,
+                                    int strideBytes, const pixman_transform_t& transform,
+                                    pixman_repeat_t repeat) {
+    Entry& e = view({bits, width, height, strideBytes, format, true});
     pixman_image_set_transform(e.image, &transform);
     if (e.repeat != repeat) {
         pixman_image_set_repeat(e.image, repeat);

@@ -27,9 +27,9 @@ public:
     pixman_image_t* plain(pixman_format_code_t format, const void* bits, int width, int height,
                           int strideBytes);
 
-    // A view of a8r8g8b8 `bits` sampled bilinearly through `transform` with `repeat`.
-    pixman_image_t* sampled(const uint32_t* bits, int width, int height, int strideBytes,
-                            const pixman_transform_t& transform, pixman_repeat_t repeat);
+    // A view of `bits` sampled bilinearly through `transform` with `repeat`.
+    pixman_image_t* sampled(pixman_format_code_t format, const uint32_t* bits, int width, int height,
+                            int strideBytes, const pixman_transform_t& transform, pixman_repeat_t repeat);
 
     // A solid fill of the (premultiplied, 16-bit) colour.
     pixman_image_t* solid(const pixman_color_t& color);

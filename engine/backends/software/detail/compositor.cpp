@@ -156,8 +156,9 @@ bool FrameBuilder::common(const DrawItem& item, PreparedItem& out) const {
 
 // Items are built in place in the list: copying one in (about 150 bytes) is a noticeable
 // part of preparing a small stamp.
-void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawItem& item, bool applyTint) {
-    if (!prepareImage(source, rect, item, applyTint, items_.emplace_back())) items_.pop_back();
+void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawItem& item, bool applyTint,
+                            bool opaque) {
+    if (!prepareImage(source, rect, item, applyTint, opaque, items_.emplace_back())) items_.pop_back();
 }
 
 void FrameBuilder::addSolid(const DrawItem& item) {
@@ -165,7 +166,7 @@ void FrameBuilder::addSolid(const DrawItem& item) {
 }
 
 bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const DrawItem& item, bool applyTint,
-                                PreparedItem& p) {
+                                bool opaque, PreparedItem& p) {
     if (!common(item, p)) return false;
     if (source.width <= 0 || source.height <= 0) return false;
     const double sw = rect.size.width, sh = rect.size.height;
@@ -254,6 +255,8 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
         p.stride = source.width;
     }
     p.opacity = item.opacity >= 1.0f ? uint16_t(0xffff) : unit16(item.opacity);
+    // The same pixels either way (their alpha is 255), but pixman then knows it need not blend.
+    p.format = opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
     p.shape = PreparedItem::Shape::Image;
     estimateCost(p, p.transformed && !axisAligned);
     return true;
@@ -374,11 +377,11 @@ void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0,
                 pixman_image_t* src;
                 int sx = b.x0 + item.offsetX, sy = b.y0 + item.offsetY;
                 if (item.transformed) {
-                    src = images.sampled(item.bits, item.width, item.height, item.stride * 4, item.transform,
-                                         item.repeat);
+                    src = images.sampled(item.format, item.bits, item.width, item.height, item.stride * 4,
+                                         item.transform, item.repeat);
                     sx = b.x0, sy = b.y0;  // the transform works in absolute target pixels
                 } else {
-                    src = images.plain(PIXMAN_a8r8g8b8, item.bits, item.width, item.height, item.stride * 4);
+                    src = images.plain(item.format, item.bits, item.width, item.height, item.stride * 4);
                 }
                 pixman_image_t* mask = nullptr;
                 if (item.opacity != 0xffff) mask = images.solid({0, 0, 0, item.opacity});

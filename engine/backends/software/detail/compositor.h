@@ -35,6 +35,7 @@ struct PreparedItem {
 
     // Image: a view of the drawn part of the source (premultiplied ARGB32).
     const uint32_t* bits = nullptr;
+    pixman_format_code_t format = PIXMAN_a8r8g8b8;  // x8r8g8b8 for fully opaque sources
     int width = 0, height = 0, stride = 0;  // stride in pixels
     bool transformed = false;               // else: source pixel = target pixel + offset
     pixman_transform_t transform{};         // target pixel space -> source pixel space
@@ -62,8 +63,10 @@ public:
     void reset(int targetWidth, int targetHeight);
 
     // Adds an image-like item drawing `sourceRect` of `source` (origin bottom-left, y up). With
-    // `applyTint` the item's tint multiplies the source colour.
-    void addImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, bool applyTint);
+    // `applyTint` the item's tint multiplies the source colour. `opaque` says every source pixel
+    // is fully opaque, which lets pixman copy where it would blend.
+    void addImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, bool applyTint,
+                  bool opaque = false);
     void addSolid(const DrawItem& item);
 
     // Keeps a copy of `canvas` alive for the frame (a render texture drawn into itself).
@@ -74,7 +77,7 @@ public:
 private:
     bool common(const DrawItem& item, PreparedItem& out) const;
     bool prepareImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, bool applyTint,
-                      PreparedItem& out);
+                      bool opaque, PreparedItem& out);
     bool prepareSolid(const DrawItem& item, PreparedItem& out);
 
     int width_ = 0, height_ = 0;

@@ -1,25 +1,38 @@
 #include "engine/backends/software/detail/texture_cache.h"
 
+#include <algorithm>
+
 #include "engine/backends/software/png_io.h"
 #include "engine/core/file_utils.h"
 
 namespace engine::software {
 
-const Canvas* TextureCache::get(const std::string& file) {
+TextureCache::Entry TextureCache::entryFor(std::optional<Canvas> image) {
+    Entry e;
+    if (image) {
+        e.opaque = std::all_of(image->pixels.begin(), image->pixels.end(),
+                               [](uint32_t p) { return Canvas::alphaOf(p) == 255; });
+    }
+    e.image = std::move(image);
+    return e;
+}
+
+const Canvas* TextureCache::get(const std::string& file, bool* opaque) {
     auto it = images_.find(file);
     if (it == images_.end()) {
         std::optional<Canvas> image = loadPngCanvas(files::fullPathForFilename(file));
         // An empty name is "no image", not a missing asset.
         if (!image && !file.empty()) files::reportMissingAsset(file);
-        it = images_.emplace(file, std::move(image)).first;
+        it = images_.emplace(file, entryFor(std::move(image))).first;
     }
-    return it->second ? &*it->second : nullptr;
+    if (opaque) *opaque = it->second.opaque;
+    return it->second.image ? &*it->second.image : nullptr;
 }
 
 bool TextureCache::add(const std::string& name, const std::vector<uint8_t>& png) {
     std::optional<Canvas> image = decodePngCanvas(png.data(), png.size());
     if (!image) return false;
-    images_[name] = std::move(image);
+    images_[name] = entryFor(std::move(image));
     return true;
 }
 

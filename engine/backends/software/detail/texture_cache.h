@@ -19,14 +19,21 @@ class TextureCache {
 public:
     // The decoded image named `file`, loading it through the asset directory on first use.
     // nullptr when the file is missing or unreadable (reported through reportMissingAsset).
-    const Canvas* get(const std::string& file);
+    // With `opaque`, also says whether every pixel of it is fully opaque.
+    const Canvas* get(const std::string& file, bool* opaque = nullptr);
 
     // Decodes `png` and stores it under `name`, replacing what was there. False (and nothing
     // changed) when the bytes do not decode.
     bool add(const std::string& name, const std::vector<uint8_t>& png);
 
 private:
-    std::unordered_map<std::string, std::optional<Canvas>> images_;
+    struct Entry {
+        std::optional<Canvas> image;
+        bool opaque = false;
+    };
+    static Entry entryFor(std::optional<Canvas> image);
+
+    std::unordered_map<std::string, Entry> images_;
 };
 
 }  // namespace engine::software
