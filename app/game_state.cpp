@@ -48,3 +48,5 @@ void toggleSound() {
     isSound = isSound == 1 ? 0 : 1;
     applySoundVolumes();
 }
+
+const char* speakerImage() { return isSound == 0 ? "Speaker_OFF.png" : "Speaker_On.png"; }

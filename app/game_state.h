@@ -41,3 +41,6 @@ void applySoundVolumes();
 
 // Flips the sound switch and applies it.
 void toggleSound();
+
+// The speaker picture that shows the sound switch: "Speaker_On.png" or "Speaker_OFF.png".
+const char* speakerImage();

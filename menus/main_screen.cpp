@@ -13,8 +13,6 @@
 #include "menus/menu_actions.h"
 
 namespace {
-constexpr const char* kSpeakerOn = "Speaker_On.png";
-constexpr const char* kSpeakerOff = "Speaker_OFF.png";
 constexpr const char* kTitleVoice = "zenobra.mp3";
 
 // A sprite at a design position with the design scale, added to `layer` at `z`.
@@ -80,7 +78,7 @@ bool main_screen::init() {
     slideIn(rate_button, 3.0, 718.45f, 968.25f);
     runHopLoop(rate_button, 1.0, 5, randomInt(2, 3));
 
-    speaker_button = addSprite(this, isSound == 0 ? kSpeakerOff : kSpeakerOn, -59.53f, 963.26f, 20);
+    speaker_button = addSprite(this, speakerImage(), -59.53f, 963.26f, 20);
     applySoundVolumes();
     slideIn(speaker_button, 3.0, 59.53f, 963.26f);
     runHopLoop(speaker_button, 1.0, 5, randomInt(2, 3));
@@ -162,7 +160,7 @@ void main_screen::onTouchBegan(engine::Touch* touch) {
         runPulse(speaker_button, 0.9, sx, sy, 0.2, 0.2);
         // The tap above plays at the volume in force before the switch.
         toggleSound();
-        speaker_button->setTexture(isSound == 1 ? kSpeakerOn : kSpeakerOff);
+        speaker_button->setTexture(speakerImage());
     } else if (hits(rate_button, p)) {
         touch_off();
         Tap_Sound();

@@ -16,8 +16,6 @@
 #include "menus/menu_actions.h"
 
 namespace {
-constexpr const char* kSpeakerOn = "Speaker_On.png";
-constexpr const char* kSpeakerOff = "Speaker_OFF.png";
 // The settings button opens or closes over 1.8 s; its holder is off meanwhile.
 constexpr double kSettleTime = 1.8;
 
@@ -65,7 +63,7 @@ bool setting_panel::init() {
     menu_item = addButton(
         "Menu.png", [this](engine::MenuItemImage*) { levelAction(); }, 98, menu_holder);
     sound_item = addButton(
-        isSound == 0 ? kSpeakerOff : kSpeakerOn, [this](engine::MenuItemImage*) { soundAction(); }, 97,
+        speakerImage(), [this](engine::MenuItemImage*) { soundAction(); }, 97,
         sound_holder);
     applySoundVolumes();
 
@@ -157,7 +155,7 @@ void setting_panel::soundAction() {
     runPulse(sound_item, 0.9, designX(1), designY(1), 0.1, 0.1);
     // The tap above plays at the volume in force before the switch.
     toggleSound();
-    sound_item->setNormalImage(isSound == 1 ? kSpeakerOn : kSpeakerOff,
+    sound_item->setNormalImage(speakerImage(),
                                engine::Rect(0, 0, size.width, size.height));
 }
 
