@@ -1259,4 +1259,14 @@ void fitBox(cairo_t* cr, Point fromCentre, double fromW, double fromH, Point toC
     cairo_translate(cr, -fromCentre.x, -fromCentre.y);
 }
 
+void drawSpaBody(cairo_t* cr, const Head& head) {
+    cairo_push_group(cr);
+    drawBust(cr, head, Outfit::Towel);
+    drawHeadBase(cr, head, true);
+    drawTurban(cr, head);
+    cutEyes(cr, head);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
 }  // namespace gen

@@ -76,6 +76,8 @@ enum class Outfit { Towel, Top };
 void drawBust(cairo_t* cr, const Head& head, Outfit outfit);
 // The towel wound round the head in the spa.
 void drawTurban(cairo_t* cr, const Head& head);
+// The spa girl without her eyes: bust in a towel, head and turban, with the eye holes cut.
+void drawSpaBody(cairo_t* cr, const Head& head);
 
 // ---- the full figure (dress-up) ----
 struct Figure {

@@ -134,13 +134,7 @@ void spaCard(cairo_t* cr) {
     fitBox(cr, {404, 600}, 470, 470, {0, 30}, 330, 330);
     drawEyeWhites(cr, h);
     drawIrises(cr, h, 0);
-    cairo_push_group(cr);
-    drawBust(cr, h, Outfit::Towel);
-    drawHeadBase(cr, h, true);
-    drawTurban(cr, h);
-    cutEyes(cr, h);
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+    drawSpaBody(cr, h);
     drawBrows(cr, h);
     for (int side : kSides) {
         const Point e = h.eye(side);

@@ -149,15 +149,7 @@ void addFace(Pack& pack) {
                placedAt(at("makeup_eye_white.png"), [h](cairo_t* cr) { drawEyeWhites(cr, h); }));
     pack.image("Spa_Char2_Ball2.png",
                placedAt(at("Spa_Char2_Ball2.png"), [h](cairo_t* cr) { drawIrises(cr, h, 0); }));
-    pack.image("spa_body.png", placedAt(at("spa_body.png"), [h](cairo_t* cr) {
-                   cairo_push_group(cr);
-                   drawBust(cr, h, Outfit::Towel);
-                   drawHeadBase(cr, h, true);
-                   drawTurban(cr, h);
-                   cutEyes(cr, h);
-                   cairo_pop_group_to_source(cr);
-                   cairo_paint(cr);
-               }));
+    pack.image("spa_body.png", placedAt(at("spa_body.png"), [h](cairo_t* cr) { drawSpaBody(cr, h); }));
     pack.image("Char_Mask_Durt.png", placedAt(at("Char_Mask_Durt.png"), [h](cairo_t* cr) {
                    onSkinOnly(cr, h, [&] {
                        for (int i = 0; i < 34; ++i) {
