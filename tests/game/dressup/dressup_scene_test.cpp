@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/backends/software/png_io.h"
+#include "tests/support/pixels.h"
 #include "tests/game/dressup/dressup_script.h"
 
 using namespace dressup_test;
@@ -165,7 +166,7 @@ TEST(DressupScene, TheSettingsPanelOpensInARowAndSharesTheCharacterWithoutTheToo
     ASSERT_TRUE(picture && screen);
     ASSERT_EQ(picture->width, screen->width);
     ASSERT_EQ(picture->height, screen->height);
-    auto pixel = [](const engine::Canvas& c, Point p) { return c.at(int(p.x), c.height - 1 - int(p.y)); };
+    auto pixel = [](const engine::Canvas& c, Point p) { return pixelAt(c, p.x, p.y); };
     for (int c = 1; c <= 5; ++c)
         EXPECT_EQ(pixel(*picture, layout().category_buttons[c - 1]),
                   pixel(*screen, layout().category_buttons[c - 1]))

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/backends/software/png_io.h"
+#include "tests/support/pixels.h"
 #include "tests/game/makeup/makeup_play.h"
 
 using namespace makeup_test;
@@ -216,7 +217,7 @@ TEST(MakeupPanel, SharingTakesAPictureWithoutTheToolsOrThePanelAndShowsTheToolsA
     ASSERT_TRUE(shot && seen);
     ASSERT_EQ(shot->width, seen->width);
     ASSERT_EQ(shot->height, seen->height);
-    auto pixel = [](const engine::Canvas& c, Pt p) { return c.at(int(p.x), c.height - 1 - int(p.y)); };
+    auto pixel = [](const engine::Canvas& c, Pt p) { return pixelAt(c, p.x, p.y); };
     // The tools, the thumbnails and the panel's buttons are on screen but not in the picture.
     for (Pt hidden : {l.tool[0], l.tool[1], l.thumb[0][9], Pt{61, 958}, Pt{61, 658}})
         EXPECT_NE(pixel(*shot, hidden), pixel(*seen, hidden)) << hidden.x << ", " << hidden.y;
