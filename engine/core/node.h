@@ -106,6 +106,10 @@ public:
     int getTag() const { return tag_; }
     void setName(const std::string& n) { name_ = n; }
     const std::string& getName() const { return name_; }
+    // The name of the game member that points at this node ("soap_item", "pimples[3]"), for
+    // inspection only (tree traces); it changes nothing in behaviour or drawing.
+    void setMemberName(const std::string& m) { member_ = m; }
+    const std::string& getMemberName() const { return member_; }
 
     // --- actions ------------------------------------------------------------------------
     // Starts `action` on this node; the action manager owns it. Returns it (non-owning).
@@ -164,6 +168,7 @@ private:
     int z_ = 0;
     int tag_ = -1;
     std::string name_;
+    std::string member_;
     bool running_ = false;
     unsigned long arrival_ = 0;
 };

@@ -32,6 +32,8 @@ void emitNode(engine::Node* n, const std::string& path) {
                                  {"class", n->className()},
                                  {"image", image.empty() ? engine::trace::Event(nullptr) : engine::trace::Event(image)},
                                  {"name", n->getName()},
+                                 {"member", n->getMemberName().empty() ? engine::trace::Event(nullptr)
+                                                                       : engine::trace::Event(n->getMemberName())},
                                  {"tag", n->getTag()},
                                  {"x", traced(n->getPositionX())},
                                  {"y", traced(n->getPositionY())},

@@ -21,7 +21,8 @@ inline const std::string kPlay = "wait 4.5\ntap 623 424\n";
 // On the selection screen, with its back key on (it starts at about 9.9 s).
 inline const std::string kToSelection = kPlay + "wait 7\n";
 // In the spa, entered from the centre card at about 12.1 s.
-inline const std::string kToSpa = kToSelection + "tap 384 512\nwait 1\n";
+// The spa ignores touches for its first second; it opens 0.6 s after the card is touched.
+inline const std::string kToSpa = kToSelection + "tap 384 512\nwait 1.7\n";
 
 // Every `tree` dump of the run, in order.
 std::vector<Tree> trees(const SalonRun& run);

@@ -122,12 +122,12 @@ TEST(SettingsPanel, OnlyTheCurrentActivitysFlagIsSetAfterEachNewPanel) {
 
 TEST(SettingsPanel, TheSpeakerAndIsSoundAgreeAcrossTitlePanelAndTheNextActivity) {
     SalonRun r = runSalon(
-        "wait 4\ntap 59 963\nwait 0.5\ntap 623 424\nwait 7\ntap 384 512\nwait 1\necho spa\nstate\ntree\n" +
+        "wait 4\ntap 59 963\nwait 0.5\ntap 623 424\nwait 7\ntap 384 512\nwait 1.7\necho spa\nstate\ntree\n" +
         kOpenPanel +
         "tap 61 758\nwait 0.3\necho on\nstate\ntree\n"
         "down 61 758\nframes 1\necho pressed\ntree\nup 61 758\nframes 2\necho off-again\nstate\n"
         "wait 0.3\ntap 61 758\nwait 0.3\n"
-        "tap 61 858\nwait 6.5\ntap 384 512\nwait 1\necho next-spa\nstate\ntree\n"
+        "tap 61 858\nwait 6.5\ntap 384 512\nwait 1.7\necho next-spa\nstate\ntree\n"
         "tap 61 958\nwait 2\ntap 61 858\nwait 6.5\ntap 72 954\nwait 1\necho title\nstate\ntree\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     auto dumps = trees(r);

@@ -1,0 +1,32 @@
+// Small helpers the spa's files share for placing and scaling its sprites in design space.
+#pragma once
+
+#include <string>
+
+#include "app/design_space.h"
+#include "app/game_state.h"
+#include "engine/core/node.h"
+
+namespace spa {
+
+// The horizontal and vertical design factors.
+inline float sx() { return designX(1); }
+inline float sy() { return designY(1); }
+
+// The window position of design point `design`.
+inline engine::Vec2 placed(engine::Vec2 design) { return designPoint(design.x, design.y); }
+
+// k x scaled to the window: x k*sx, y k*sy.
+inline void scaleWindow(engine::Node* node, float k = 1.0f) { node->setScale(k * sx(), k * sy()); }
+// k x scaled tall: x k*sx, y k*sy*ScaleXY.
+inline void scaleTall(engine::Node* node, float k = 1.0f) { node->setScale(k * sx(), k * sy() * ScaleXY); }
+
+// Tags `node` with the member name that points at it (inspection only) and returns it.
+template <class T>
+T* member(T* node, const std::string& name) {
+    node->setMemberName(name);
+    return node;
+}
+inline std::string indexed(const char* name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
+
+}  // namespace spa

@@ -1,0 +1,118 @@
+// The spa's tool pages: the arrows that slide them, and the reset of the page-bound state
+// that every page turn does.
+#include "engine/core/action.h"
+#include "engine/core/layer.h"
+#include "engine/core/sprite.h"
+#include "engine/widgets/render_texture.h"
+#include "spa/Spa_View.h"
+#include "spa/spa_layout.h"
+#include "spa/spa_nodes.h"
+
+using spa::sx;
+using spa::sy;
+
+namespace {
+constexpr uint8_t kArrowActive = 255;
+constexpr uint8_t kArrowDimmed = 150;
+constexpr uint8_t kLocked = 150;
+constexpr float kPageWidth = 768;  // raw layer points: one window width
+}  // namespace
+
+bool Spa_View::arrowTouched() {
+    // An arrow reacts while it is active and not animating.
+    auto ready = [this](const engine::Sprite* arrow) {
+        return arrow->getBoundingBox().containsPoint(touch_point) && arrow->getOpacity() > 250 &&
+               arrow->getNumberOfRunningActions() == 0;
+    };
+    if (ready(next_arrow)) {
+        turnPage(+1);
+        return true;
+    }
+    if (ready(previous_arrow)) {
+        turnPage(-1);
+        return true;
+    }
+    return false;
+}
+
+void Spa_View::turnPage(int step) {
+    engine::Sprite* pressed = step > 0 ? next_arrow : previous_arrow;
+    engine::Sprite* opposite = step > 0 ? previous_arrow : next_arrow;
+
+    Tap_Sound();
+    // No touch arrives while the pages slide.
+    Touch_Disable();
+    scheduleOnce(
+        "Touch_Enable", [this](float) { Touch_Enable(); }, 0.8f);
+    ResetAll();
+
+    page_index += step;
+    opposite->setOpacity(kArrowActive);
+    if (step > 0 ? page_index > 5 : page_index < 1) pressed->setOpacity(kArrowDimmed);
+
+    const float turn = 45.0f * float(step);
+    pressed->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.2, 0.9f * sx(), 0.9f * sy() * ScaleXY),
+        engine::EaseBackOut::create(engine::RotateBy::create(0.2, turn)),
+        engine::EaseBackOut::create(engine::RotateBy::create(0.2, -turn)),
+        engine::EaseBackOut::create(engine::ScaleTo::create(0.1, sx(), sy() * ScaleXY))));
+
+    if (step > 0)
+        Next_Layer();
+    else
+        Previous_Layer();
+}
+
+void Spa_View::Next_Layer() {
+    if (page_index > 6) return;
+    tool_pages[size_t(page_index - 1)]->runAction(engine::MoveTo::create(0.7, {-kPageWidth, 0}));
+    tool_pages[size_t(page_index)]->runAction(engine::MoveTo::create(0.7, {0, 0}));
+}
+
+void Spa_View::Previous_Layer() {
+    if (page_index < 0) return;
+    tool_pages[size_t(page_index + 1)]->runAction(engine::MoveTo::create(0.7, {kPageWidth, 0}));
+    tool_pages[size_t(page_index)]->runAction(engine::MoveTo::create(0.7, {0, 0}));
+}
+
+void Spa_View::ResetAll() {
+    spa::scaleTall(collider, 1.8f);
+
+    // A mask under way disappears.
+    erase_texture->clear(0, 0, 0, 0);
+    face_overlay->setOpacity(0);
+    face_overlay->setVisible(false);
+    hidden_hits = 0;
+    for (engine::Sprite* marker : hidden_point_sprites) marker->setOpacity(255);
+
+    drops_wiped = 0;
+    for (engine::Sprite* drop : water_drops) drop->setVisible(false);
+
+    for (engine::Sprite* item : {towel_item0, shower_item0, towel_item1, shower_item1, towel_item2, shower_item2})
+        item->setOpacity(kLocked);
+
+    // Masks resting on the eyes vanish; the panel shows both masks again.
+    masks_placed = 0;
+    unschedule("EyeMask_Done");
+    for (engine::Sprite* s : {eye_mask_item_left, eye_mask_item_right, hand_eye_mask_left, hand_eye_mask_right})
+        s->stopAllActions();
+    eye_mask_item_left->setOpacity(255);
+    eye_mask_item_right->setOpacity(255);
+    for (engine::Sprite* mask : {hand_eye_mask_left, hand_eye_mask_right}) {
+        mask->setOpacity(0);
+        mask->setPosition(PARK);
+    }
+
+    // Slices resting on the eyes come off; a slice had closed the eyes.
+    unschedule("Kakumber_Done");
+    if (cucumbers_placed != 0) EyeBlink();
+    cucumbers_placed = 0;
+    for (size_t i = 0; i < cucumber_targets.size(); ++i)
+        cucumber_targets[i] = spa::placed(spa::kCucumberHomeTargets[i]);
+    cucumber_item_left->setOpacity(255);
+    cucumber_item_right->setOpacity(255);
+    for (engine::Sprite* slice : {hand_cucumber_left, hand_cucumber_right}) {
+        slice->setPosition(PARK);
+        slice->setOpacity(0);
+    }
+}
