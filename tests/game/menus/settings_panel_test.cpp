@@ -180,7 +180,7 @@ TEST(SettingsPanel, TheMenuButtonLeadsThroughAFreshLoadingScreenThatAsksForTheIn
 
 TEST(SettingsPanel, TheBackKeyWaitsTwoSecondsThenSilencesAllInputUntilTheSelectionStarts) {
     SalonRun r = runSalon(kToSpa +
-                          "wait 1.45\necho early\nback\nwait 0.2\necho late\nback\nwait 1.5\n"
+                          "wait 0.75\necho early\nback\nwait 0.2\necho late\nback\nwait 1.5\n"
                           "tap 61 958\ntap 384 512\nback\necho loading\nstate\nwait 5\necho selection\n"
                           "tap 717 512\nwait 0.1\nstate\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
@@ -273,7 +273,7 @@ TEST(SettingsPanel, WithABannerShownTheScreenshotStillShowsTheSceneAtFullHeight)
     std::string data = freshDirectory("share-banner");
     SalonRun r = runSalon(
         "ad-banner-height 128\nad-available home yes\nad-received home\n"
-        "wait 4.5\ntap 623 499\nwait 7\ntap 384 576\nwait 1\ntap 61 966\nwait 2\n"
+        "wait 4.5\ntap 623 499\nwait 7\ntap 384 576\nwait 1.7\ntap 61 966\nwait 2\n"
         "echo share\ntap 61 704\nwait 0.05\ntree\nwait 0.2\ntree\n",
         {.data = data, .extra = {}});
     ASSERT_EQ(r.status, 0) << r.stderrText;
