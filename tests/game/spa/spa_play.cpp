@@ -1,0 +1,93 @@
+#include "tests/game/spa/spa_play.h"
+
+#include <gtest/gtest.h>
+
+namespace spa_test {
+namespace {
+std::string point(Pt p) {
+    return number(p.x) + " " + number(p.y);
+}
+}  // namespace
+
+std::string toSpaScript(const std::string& before) {
+    // The title's play button answers from 4.5 s; the loading screen lasts 5 s and fades over
+    // 1 s; the card opens 0.6 s after it is touched; the spa ignores touches for a second.
+    return before + "wait 4.6\ntap 623 424\nwait 6.5\ntap 384 512\nwait 1.7\n";
+}
+
+Pt Layout::item(const std::string& member) const {
+    auto it = items.find(member);
+    if (it == items.end()) {
+        ADD_FAILURE() << "no panel item " << member;
+        return {};
+    }
+    return it->second;
+}
+
+const Layout& layout() {
+    static const Layout measured = [] {
+        SalonRun r = runSalon(toSpaScript() + "echo probe\ntree\n");
+        Tree t = treeAt(r, "probe");
+        Layout l;
+        l.next = centre(t.byMember("next_arrow"));
+        l.previous = centre(t.byMember("previous_arrow"));
+        // Pages other than the first wait one window width to the right.
+        for (const json& n : t.nodes()) {
+            std::string member = n.value("member", json()).is_string() ? n["member"].get<std::string>() : "";
+            if (member.find("_item") == std::string::npos) continue;
+            const json& page = t.byPath(parentPath(n["path"]));
+            Pt c = centre(n);
+            l.items[member] = {c.x - page["x"].get<double>(), c.y};
+        }
+        return l;
+    }();
+    return measured;
+}
+
+Play& Play::raw(const std::string& lines) {
+    script_ += lines;
+    return *this;
+}
+
+Play& Play::wait(double seconds) { return raw("wait " + number(seconds) + "\n"); }
+Play& Play::frames(int n) { return raw("frames " + std::to_string(n) + "\n"); }
+Play& Play::tap(Pt p) { return raw("tap " + point(p) + "\n"); }
+Play& Play::down(Pt p) { return raw("down " + point(p) + "\n"); }
+Play& Play::move(Pt p) { return raw("move " + point(p) + "\n"); }
+Play& Play::up(Pt p) { return raw("up " + point(p) + "\n"); }
+Play& Play::moveTo(Pt p, double seconds) { return raw("moveto " + point(p) + " " + number(seconds) + "\n"); }
+
+Play& Play::toPage(int page) {
+    while (page_ < page) {
+        tap(layout().next).wait(0.9);
+        ++page_;
+    }
+    while (page_ > page) {
+        tap(layout().previous).wait(0.9);
+        --page_;
+    }
+    return *this;
+}
+
+Play& Play::pick(const std::string& member) { return down(layout().item(member)).frames(1); }
+
+Play& Play::zigzag(double x0, double x1, double y0, double y1, double step, double secondsPerRow) {
+    bool right = true;
+    const double dir = y1 >= y0 ? 1 : -1;
+    moveTo({x0, y0}, 0.1);
+    for (double y = y0; dir * (y1 - y) >= 0; y += dir * step) {
+        moveTo({right ? x1 : x0, y}, secondsPerRow);
+        right = !right;
+        if (dir * (y1 - (y + dir * step)) >= 0) moveTo({right ? x0 : x1, y + dir * step}, 0.05);
+    }
+    return *this;
+}
+
+Play& Play::mark(const std::string& name) { return raw("echo " + name + "\n"); }
+Play& Play::tree(const std::string& name) { return mark(name).raw("tree\n"); }
+Play& Play::state(const std::string& name) { return mark(name).raw("state\n"); }
+Play& Play::shot(const std::string& file) { return raw("shot " + file + "\n"); }
+
+SalonRun play(const Play& p, const SalonOptions& options) { return runSalon(p.script(), options); }
+
+}  // namespace spa_test
