@@ -31,52 +31,6 @@ bool readAll(const std::string& name, std::string& out) {
 }
 }  // namespace
 
-std::string demoScript() {
-    return
-        "# A short tour of the game: the title, the loading screen, the carousel, the makeup and\n"
-        "# dress-up activities, writing a screenshot of each into the working directory.\n"
-        "wait 4.6\n"
-        "shot title.png\n"
-        "tap 623 424\n"
-        "wait 2\n"
-        "shot loading.png\n"
-        "wait 5\n"
-        "shot selection.png\n"
-        "tap 717 512\n"
-        "wait 1.5\n"
-        "tap 384 512\n"
-        "wait 3.5\n"
-        "tap 690 517\n"
-        "wait 0.5\n"
-        "tap 523 167\n"
-        "wait 3.5\n"
-        "tap 680 617\n"
-        "wait 0.5\n"
-        "tap 710 110\n"
-        "wait 1.5\n"
-        "tap 253 135\n"
-        "wait 3.5\n"
-        "tap 700 717\n"
-        "wait 1\n"
-        "shot makeup.png\n"
-        "tap 61 958\n"
-        "wait 2\n"
-        "tap 61 858\n"
-        "wait 7\n"
-        "tap 717 512\n"
-        "wait 1.5\n"
-        "tap 384 512\n"
-        "wait 2\n"
-        "tap 690 640\n"
-        "wait 1\n"
-        "tap 80 454\n"
-        "wait 1.5\n"
-        "tap 690 740\n"
-        "wait 1.5\n"
-        "shot dressup.png\n"
-        "state\n";
-}
-
 int runHeadless(const Options& options) {
     std::string source;
     std::string scriptName = options.script.empty() ? "demo" : options.script;

@@ -79,9 +79,33 @@ TEST(Driver, WithoutAScriptTheDemoTourWritesAScreenshotOfEveryScreen) {
     EXPECT_TRUE(r.of("missing-asset").empty());
     std::vector<std::string> scenes;
     for (auto& e : r.of("scene")) scenes.push_back(e["class"]);
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "Spa_View"), scenes.end());
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "makeupview"), scenes.end());
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "dressupview"), scenes.end());
-    for (const char* shot : {"title.png", "loading.png", "selection.png", "makeup.png", "dressup.png"}) {
+    for (const char* shot : {"title.png", "loading.png", "selection.png", "spa.png", "spa_soap.png", "spa_mask.png",
+                             "spa_clean.png", "makeup.png", "dressup.png"}) {
         EXPECT_TRUE(std::filesystem::exists(lastRunDirectory() + "/" + shot)) << shot;
     }
+}
+
+TEST(Driver, TheDemoTourPlaysTheWholeSpaTreatmentToItsEnd) {
+    SalonOptions demo;
+    demo.demo = true;
+    SalonRun r = runSalon("", demo);
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    // Each finished step bursts at its place: three washes of mask, shower and towel, both eye
+    // masks and their end, the steam, the hairs, both circles, the powder and both slices.
+    double spa = -1, left = -1;
+    for (const auto& e : r.of("scene")) {
+        if (e["class"] == "Spa_View") spa = e["t"];
+        if (spa >= 0 && left < 0 && e["class"] == "loading_add") left = e["t"];
+    }
+    ASSERT_GT(left, spa);
+    int steps = 0;
+    for (const auto& e : r.of("effect", "file", "tool_particle.mp3"))
+        if (e["t"] > spa && e["t"] < left) ++steps;
+    EXPECT_EQ(steps, 19);
+    int pimples = 0;
+    for (const auto& e : r.of("effect", "file", "pimple remove.mp3")) pimples += e["t"] > spa && e["t"] < left;
+    EXPECT_EQ(pimples, 6);
 }
