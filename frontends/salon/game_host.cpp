@@ -12,7 +12,7 @@
 #include "engine/core/trace.h"
 
 GameHost::GameHost(const Options& o, engine::AudioDevice* audio, bool window)
-    : activity_(std::make_unique<HostActivity>(window)) {
+    : renderer_(o.renderThreads), activity_(std::make_unique<HostActivity>(window)) {
     engine::files::setAssetDirectory(o.assets);
     engine::files::setWritablePath(o.data);
     engine::seedRandom(o.seed);

@@ -22,7 +22,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 std::string usageText() {
     return "usage: salon [--headless] [--script FILE|-] [--assets DIR] [--data DIR] [--frame WxH]\n"
-           "             [--seed N] [--events FILE] [--draw-every-frame] [--ads on|off] [--record FILE]\n"
+           "             [--seed N] [--events FILE] [--draw-every-frame] [--render-threads N]\n"
+           "             [--ads on|off] [--record FILE]\n"
            "Without --headless the game opens in a window (mouse = finger, Escape/Backspace = back).\n"
            "With --headless it runs a driver script on a virtual clock and writes an event trace.\n";
 }
@@ -76,6 +77,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.ads = v == "on";
+        } else if (a == "--render-threads") {
+            if (!value(v)) return std::nullopt;
+            if (v.size() != 1 || v[0] < '1' || v[0] > '8') {
+                error = "option --render-threads wants a number from 1 to 8, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.renderThreads = v[0] - '0';
         } else if (a == "--draw-every-frame") {
             o.drawEveryFrame = true;
         } else if (a == "--help" || a == "-h") {

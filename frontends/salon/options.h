@@ -14,6 +14,7 @@ struct Options {
     unsigned seed = 1;
     std::string events;   // trace file; empty: standard output (headless) or none (window)
     bool drawEveryFrame = false;
+    int renderThreads = 0;  // threads composing a frame; 0: one per core, up to four
     bool ads = true;
     std::string record;   // window: write the player's input as a driver script
     bool help = false;
