@@ -414,3 +414,35 @@ TEST(WindowWithoutDisplay, RefusesToOpenAndSaysWhy) {
     }
     if (!before.empty()) setenv("SDL_VIDEODRIVER", before.c_str(), 1);
 }
+
+TEST_F(Window, TheMouseDragsTheSoapOverTheFaceUntilTheMaskIsFinished) {
+    // Without the ads stand-in's banner the scenes are not squeezed: design points are window points.
+    front_.reset();
+    options_.ads = false;
+    front_ = std::make_unique<WindowFrontend>(options_);
+    front_->setPaced(false);
+    frames(276);
+    click({623, 424});
+    frames(390);
+    click({384, 512});
+    frames(102);
+    ASSERT_EQ(engine::Director::getInstance().getRunningScene()->layerClassName(), "Spa_View");
+
+    synthetic::mouse(window(), Mouse::Down, {180, 115});
+    frames(1);
+    // Rows across the face, one mouse move a frame: the soap's working area is 50 points above
+    // the pointer.
+    bool right = true;
+    for (float y = 330; y <= 690; y += 30, right = !right) {
+        for (int i = 0; i <= 30; ++i) {
+            float t = float(i) / 30;
+            synthetic::mouse(window(), Mouse::Move, {right ? 250 + 310 * t : 560 - 310 * t, y});
+            frames(1);
+        }
+    }
+    synthetic::mouse(window(), Mouse::Up, {250, 690});
+    frames(2);
+    bool praised = false;
+    for (auto& e : trace_) praised |= e["type"] == "effect" && e["file"] == "tool_particle.mp3";
+    EXPECT_TRUE(praised) << "the finished mask is praised";
+}
