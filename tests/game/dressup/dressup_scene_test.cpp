@@ -63,6 +63,12 @@ TEST(DressupScene, AFreshStartWearsTheDefaultLookAndDropsTheDressesInOverOneSeco
         // Only the dresses' strip is open.
         EXPECT_EQ(landed.byClass("Button", "tag", 10 * c + 1)["shown"], c == 1) << c;
     }
+    // The members are named in the tree after what points at them.
+    const std::pair<const char*, json> members[] = {
+        {"category_buttons[2]", landed.byClass("Button", "tag", 3)["path"]},
+        {"thumb_buttons[0][9]", landed.byClass("Button", "tag", 20)["path"]},
+        {"hair_sprite", landed.byClass("Sprite", "name", "Hair")["path"]}};
+    for (const auto& [member, path] : members) EXPECT_EQ(landed.byMember(member)["path"], path) << member;
 
     // The ten dresses fall together from 1100 points above, at a steady speed over one second,
     // and land stacked edge to edge from the top of the strip's content.

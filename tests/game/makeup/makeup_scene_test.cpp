@@ -55,6 +55,11 @@ TEST(MakeupScene, OpensOnTheFirstPageWithTheFaceDrawnInOrderAndTheEyeColourStrip
         EXPECT_FALSE(shown(t.byName(hidden))) << hidden;
     for (const char* always : {"EyeBall", "EyeLash", "Lips", "Hair"})
         EXPECT_TRUE(shown(t.byName(always))) << always;
+    // The members are named in the tree after what points at them.
+    const std::pair<const char*, json> members[] = {{"next_arrow", t.byImage("btn_next.png")["path"]},
+                                                    {"tool_pages[3]", t.page(3)["path"]},
+                                                    {"thumb_buttons[2][4]", t.thumb(2, 4)["path"]}};
+    for (const auto& [member, path] : members) EXPECT_EQ(t.byMember(member)["path"], path) << member;
 
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(shown(t.strip(c)), c == 0) << "strip " << c;
