@@ -3,8 +3,11 @@
 // gates of the first seconds.
 #include "dressup/dressupview.h"
 
+#include <tuple>
+
 #include "app/design_space.h"
 #include "app/game_state.h"
+#include "app/member_name.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
@@ -16,6 +19,7 @@ namespace {
 // A sprite of the character layer, in the order it is added.
 struct CharacterPart {
     engine::Sprite* dressupview::*member;
+    const char* member_name;
     const char* image;
     float x, y;
     int z;
@@ -27,8 +31,6 @@ struct CharacterPart {
     const char* makeup_key;
     const char* makeup_format;
 };
-
-
 
 }  // namespace
 
@@ -45,25 +47,26 @@ bool dressupview::init() {
     dress_category = 1;
 
     engine::Size win = engine::Director::getInstance().getWinSize();
-    background = addChild(engine::Sprite::create("dressup_bg.png"), 0);
+    background = member(addChild(engine::Sprite::create("dressup_bg.png"), 0), "background");
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
     scaleToWindow(background);
 
     buildCharacter();
 
-    right_panel = addChild(engine::Sprite::create("dressup_panel.png"), 2);
+    right_panel = member(addChild(engine::Sprite::create("dressup_panel.png"), 2), "right_panel");
     right_panel->setPosition(designX(686), designY(471));
     scaleToWindow(right_panel);
-    left_panel = addChild(engine::Sprite::create("dressup_panel.png"), 2);
+    left_panel = member(addChild(engine::Sprite::create("dressup_panel.png"), 2), "left_panel");
     left_panel->setPosition(designX(82), designY(471));
     left_panel->setScaleY(designY(1));
     left_panel->setScaleX(-designX(1));
 
     buildCategories();
 
-    for (auto [particle, file] : {std::pair{&tool_particle, "MV_ToolCompleteParticle.plist"},
-                                  std::pair{&final_particle, "finalparticle.plist"}}) {
-        *particle = addChild(engine::ParticleSystem::create(file), 100);
+    for (auto [particle, file, name] :
+         {std::tuple{&tool_particle, "MV_ToolCompleteParticle.plist", "tool_particle"},
+          std::tuple{&final_particle, "finalparticle.plist", "final_particle"}}) {
+        *particle = member(addChild(engine::ParticleSystem::create(file), 100), name);
         (*particle)->setPosition(designX(512), designY(384));
         scaleToWindow(*particle);
         (*particle)->stopSystem();
@@ -86,35 +89,39 @@ bool dressupview::init() {
 
 void dressupview::buildCharacter() {
     static const CharacterPart parts[] = {
-        {&dressupview::character_sprite, "dressup_character_1.png", 385, 519, 2, true, 0, nullptr, nullptr},
-        {&dressupview::eyeback_sprite, "dressup_character_eyeback.png", 388.99f, 877.4f, 0, true, 0, nullptr,
-         nullptr},
-        {&dressupview::eyeball_sprite, "dressup_eyeball.png", 388.99f, 876.4f, 0, true, 0, "EyeBall",
-         "dressup_use_eyeball_%d.png"},
-        {&dressupview::eyebrow_sprite, "dressup_character_eyebrow.png", 389.99f, 888.38f, 3, true, 0, nullptr,
-         nullptr},
-        {&dressupview::hair_sprite, "dressup_Default_hair.png", 387, 849.44f, 7, true, 3, nullptr, nullptr},
-        {&dressupview::lip_sprite, "dressup_lip.png", 387.99f, 836.47f, 2, true, 0, "Lips",
+        {&dressupview::character_sprite, "character_sprite", "dressup_character_1.png", 385, 519, 2, true, 0,
+         nullptr, nullptr},
+        {&dressupview::eyeback_sprite, "eyeback_sprite", "dressup_character_eyeback.png", 388.99f, 877.4f, 0,
+         true, 0, nullptr, nullptr},
+        {&dressupview::eyeball_sprite, "eyeball_sprite", "dressup_eyeball.png", 388.99f, 876.4f, 0, true, 0,
+         "EyeBall", "dressup_use_eyeball_%d.png"},
+        {&dressupview::eyebrow_sprite, "eyebrow_sprite", "dressup_character_eyebrow.png", 389.99f, 888.38f, 3,
+         true, 0, nullptr, nullptr},
+        {&dressupview::hair_sprite, "hair_sprite", "dressup_Default_hair.png", 387, 849.44f, 7, true, 3,
+         nullptr, nullptr},
+        {&dressupview::lip_sprite, "lip_sprite", "dressup_lip.png", 387.99f, 836.47f, 2, true, 0, "Lips",
          "dressup_use_lips_%d.png"},
-        {&dressupview::dress_sprite, "dressup_Default_dress.png", 393, 434, 3, true, 1, nullptr, nullptr},
-        {&dressupview::necklace_sprite, "dressup_use_necklash_1.png", 391.99f, 758.59f, 4, false, 4, nullptr,
-         nullptr},
-        {&dressupview::earring_sprite, "dressup_use_earring_1.png", 388.99f, 845.45f, 7, false, 5, nullptr,
-         nullptr},
-        {&dressupview::shoes_sprite, "dressup_use_shoes_1.png", 429.92f, 127.63f, 2, false, 2, nullptr,
-         nullptr},
-        {&dressupview::blush_sprite, "dressup_use_blush_1.png", 386, 845.45f, 5, true, 0, "Blush",
-         "dressup_use_blush_%d.png"},
-        {&dressupview::eyeshadow_sprite, "dressup_use_eyeshadow_1.png", 387.99f, 880.39f, 3, false, 0,
-         "EyeShadow", "dressup_use_eyeshadow_%d.png"},
-        {&dressupview::eyelash_sprite, "dressup_use_eyelash.png", 387.99f, 878.4f, 4, true, 0, "EyeLash",
-         "dressup_use_eyelash_%d.png"},
+        {&dressupview::dress_sprite, "dress_sprite", "dressup_Default_dress.png", 393, 434, 3, true, 1,
+         nullptr, nullptr},
+        {&dressupview::necklace_sprite, "necklace_sprite", "dressup_use_necklash_1.png", 391.99f, 758.59f, 4,
+         false, 4, nullptr, nullptr},
+        {&dressupview::earring_sprite, "earring_sprite", "dressup_use_earring_1.png", 388.99f, 845.45f, 7,
+         false, 5, nullptr, nullptr},
+        {&dressupview::shoes_sprite, "shoes_sprite", "dressup_use_shoes_1.png", 429.92f, 127.63f, 2, false, 2,
+         nullptr, nullptr},
+        {&dressupview::blush_sprite, "blush_sprite", "dressup_use_blush_1.png", 386, 845.45f, 5, true, 0,
+         "Blush", "dressup_use_blush_%d.png"},
+        {&dressupview::eyeshadow_sprite, "eyeshadow_sprite", "dressup_use_eyeshadow_1.png", 387.99f, 880.39f,
+         3, false, 0, "EyeShadow", "dressup_use_eyeshadow_%d.png"},
+        {&dressupview::eyelash_sprite, "eyelash_sprite", "dressup_use_eyelash.png", 387.99f, 878.4f, 4, true,
+         0, "EyeLash", "dressup_use_eyelash_%d.png"},
     };
 
-    character_layer = addChild(engine::Layer::create());
+    character_layer = member(addChild(engine::Layer::create()), "character_layer");
     character_layer->setPosition(0, 0);
     for (const CharacterPart& part : parts) {
-        engine::Sprite* sprite = character_layer->addChild(engine::Sprite::create(part.image), part.z);
+        engine::Sprite* sprite =
+            member(character_layer->addChild(engine::Sprite::create(part.image), part.z), part.member_name);
         this->*part.member = sprite;
         sprite->setPosition(designX(part.x), designY(part.y));
         scaleToWindow(sprite);
@@ -157,7 +164,7 @@ void dressupview::buildCategories() {
         button->setTag(c);
         engine::log("left_item[%d] tag %d", c, c);
         button->setTouchCallback(callback);
-        category_buttons[c - 1] = button;
+        category_buttons[c - 1] = member(button, indexed("category_buttons", c - 1));
 
         engine::ScrollView* strip = addChild(engine::ScrollView::create(), 3);
         strip->setDirection(engine::ScrollView::Direction::Vertical);
@@ -166,7 +173,7 @@ void dressupview::buildCategories() {
         strip->setTouchEnabled(true);
         strip->setVisible(false);
         strip->setScrollBarOpacity(0);
-        thumb_strips[c - 1] = strip;
+        thumb_strips[c - 1] = member(strip, indexed("thumb_strips", c - 1));
 
         for (int k = 1; k <= kItems; ++k) {
             engine::Button* thumb =
@@ -175,7 +182,7 @@ void dressupview::buildCategories() {
             thumb->setTag(10 * c + k);
             thumb->setScale(designScale());
             thumb->setTouchCallback(callback);
-            thumb_buttons[c - 1][k - 1] = thumb;
+            thumb_buttons[c - 1][k - 1] = member(thumb, indexed(indexed("thumb_buttons", c - 1), k - 1));
         }
         engine::Size first = thumb_buttons[c - 1][0]->getContentSize();
         strip->setContentSize({2 * first.width, designY(720)});

@@ -3,6 +3,7 @@
 
 #include "app/design_space.h"
 #include "app/game_state.h"
+#include "app/member_name.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -28,7 +29,6 @@ constexpr float kPageWidth = 768;
 constexpr uint8_t kArrowActive = 255;
 constexpr uint8_t kArrowAtEnd = 150;
 
-
 // A sprite of `file` at design position (x, y), scaled to the window.
 std::unique_ptr<engine::Sprite> placedSprite(const std::string& file, float x, float y) {
     auto sprite = engine::Sprite::create(file);
@@ -49,20 +49,20 @@ bool makeupview::init() {
     isMackupArebik = true;
 
     engine::Size win = engine::Director::getInstance().getWinSize();
-    background = addChild(engine::Sprite::create("makeup_bg.png"), 0);
+    background = member(addChild(engine::Sprite::create("makeup_bg.png"), 0), "background");
     background->setPosition(win.width * 0.5f, win.height * 0.5f);
     scaleToWindow(background);
 
     buildCharacter();
 
-    tool_panel = addChild(placedSprite("makeup_tool_panel.png", 383, 69), 0);
-    side_panel = addChild(placedSprite("makeup_side_panel.png", 690, 580), 0);
+    tool_panel = member(addChild(placedSprite("makeup_tool_panel.png", 383, 69), 0), "tool_panel");
+    side_panel = member(addChild(placedSprite("makeup_side_panel.png", 690, 580), 0), "side_panel");
 
     buildToolBar();
 
-    next_arrow = addChild(placedSprite("btn_next.png", 674, 110), 0);
+    next_arrow = member(addChild(placedSprite("btn_next.png", 674, 110), 0), "next_arrow");
     next_arrow->setAnchorPoint({0.0f, 0.5f});
-    previous_arrow = addChild(placedSprite("btn_previous.png", 95, 110), 0);
+    previous_arrow = member(addChild(placedSprite("btn_previous.png", 95, 110), 0), "previous_arrow");
     previous_arrow->setAnchorPoint({1.0f, 0.5f});
     previous_arrow->setOpacity(kArrowAtEnd);
 
@@ -76,19 +76,21 @@ bool makeupview::init() {
 void makeupview::buildCharacter() {
     auto layer = engine::Layer::create();
     layer->setPosition(0, 0);
-    character_layer = addChild(std::move(layer));
+    character_layer = member(addChild(std::move(layer)), "character_layer");
 
     // Added in drawing order, back to front: each later sprite lies over the earlier ones.
-    eye_white = character_layer->addChild(placedSprite("makeup_eye_white.png", 395, 575));
+    eye_white =
+        member(character_layer->addChild(placedSprite("makeup_eye_white.png", 395, 575)), "eye_white");
     addCategorySprite(0);
-    character = character_layer->addChild(placedSprite("makeup_character.png", 378, 501));
+    character =
+        member(character_layer->addChild(placedSprite("makeup_character.png", 378, 501)), "character");
     addCategorySprite(1);
-    eyeliner = character_layer->addChild(placedSprite("makeup_eyelinear.png", 397, 580));
+    eyeliner = member(character_layer->addChild(placedSprite("makeup_eyelinear.png", 397, 580)), "eyeliner");
     addCategorySprite(2);
     addCategorySprite(3);
     addCategorySprite(4);
     addCategorySprite(6);
-    eyebrow = character_layer->addChild(placedSprite("makeup_eyebrow.png", 402, 627));
+    eyebrow = member(character_layer->addChild(placedSprite("makeup_eyebrow.png", 402, 627)), "eyebrow");
     addCategorySprite(7);
     addCategorySprite(5);
 }
@@ -98,7 +100,8 @@ engine::Sprite* makeupview::addCategorySprite(int category) {
     auto sprite = placedSprite(c.startImage, c.x, c.y);
     sprite->setName(c.key);
     sprite->setVisible(c.startsVisible);
-    engine::Sprite* s = category_sprites[category] = character_layer->addChild(std::move(sprite));
+    engine::Sprite* s = category_sprites[category] =
+        member(character_layer->addChild(std::move(sprite)), indexed("category_sprites", category));
 
     // The look chosen on an earlier visit (or in the dress-up scene) is drawn again. A missing
     // key counts as nothing chosen.
@@ -113,12 +116,12 @@ engine::Sprite* makeupview::addCategorySprite(int category) {
 void makeupview::buildToolBar() {
     for (int i = 0; i < kCategoryCount; ++i) {
         if (i < kPageCount) {
-            tool_pages[i] = addChild(engine::Layer::create(), 0);
+            tool_pages[i] = member(addChild(engine::Layer::create(), 0), indexed("tool_pages", i));
             tool_pages[i]->setPosition(designX(kPageParkX), 0);
         }
         auto tool = engine::Sprite::create(makeup::toolImage(i));
         scaleToWindow(tool.get());
-        tool_sprites[i] = tool_pages[i / 2]->addChild(std::move(tool));
+        tool_sprites[i] = member(tool_pages[i / 2]->addChild(std::move(tool)), indexed("tool_sprites", i));
         buildStrip(i);
     }
 
@@ -141,7 +144,8 @@ void makeupview::buildStrip(int category) {
     view->setVisible(false);
     view->setPosition(designX(655), designY(kStripY));
     view->setScrollBarOpacity(0);
-    engine::ScrollView* strip = thumb_strips[category] = addChild(std::move(view), 0);
+    engine::ScrollView* strip = thumb_strips[category] =
+        member(addChild(std::move(view), 0), indexed("thumb_strips", category));
 
     for (int n = 0; n < kItemsPerCategory; ++n) {
         auto button = engine::Button::create(makeup::thumbnailImage(category, n), "", "");
@@ -150,7 +154,8 @@ void makeupview::buildStrip(int category) {
         button->setTouchCallback([this](engine::Button* sender, engine::Button::TouchPhase phase) {
             onButtonClick(sender, phase);
         });
-        thumb_buttons[category][n] = strip->addChild(std::move(button));
+        thumb_buttons[category][n] =
+            member(strip->addChild(std::move(button)), indexed(indexed("thumb_buttons", category), n));
     }
 
     // The strip is as wide as its first thumbnail and shows 600 points of the stack; the

@@ -5,6 +5,7 @@
 
 #include "app/design_space.h"
 #include "app/game_state.h"
+#include "app/member_name.h"
 #include "engine/core/node.h"
 
 namespace spa {
@@ -21,12 +22,8 @@ inline void scaleWindow(engine::Node* node, float k = 1.0f) { node->setScale(k *
 // k x scaled tall: x k*sx, y k*sy*ScaleXY.
 inline void scaleTall(engine::Node* node, float k = 1.0f) { node->setScale(k * sx(), k * sy() * ScaleXY); }
 
-// Tags `node` with the member name that points at it (inspection only) and returns it.
-template <class T>
-T* member(T* node, const std::string& name) {
-    node->setMemberName(name);
-    return node;
-}
-inline std::string indexed(const char* name, size_t i) { return std::string(name) + "[" + std::to_string(i) + "]"; }
+// Tagging a node with the name of the member that points at it: the app's shared helpers.
+using ::member;
+using ::indexed;
 
 }  // namespace spa

@@ -33,10 +33,26 @@ bool shown(const json& node) {
     return node.value("shown", false);
 }
 
-const json& Tree::find(const std::string& what, const std::function<bool(const json&)>& match) const {
+bool centreInside(const json& inner, const json& outer) {
+    Pt c = centre(inner);
+    const json& b = outer.at("box");
+    double x = b[0].get<double>(), y = b[1].get<double>(), w = b[2].get<double>(), h = b[3].get<double>();
+    return c.x >= x && c.x <= x + w && c.y >= y && c.y <= y + h;
+}
+
+const json* Tree::first(const std::function<bool(const json&)>& match) const {
     for (const json& n : nodes_)
-        if (match(n)) return n;
-    return missing(what);
+        if (match(n)) return &n;
+    return nullptr;
+}
+
+const json& Tree::find(const std::string& what, const std::function<bool(const json&)>& match) const {
+    const json* n = first(match);
+    return n ? *n : missing(what);
+}
+
+bool Tree::hasImage(const std::string& image) const {
+    return first([&](const json& n) { return n["image"] == image; }) != nullptr;
 }
 
 const json& Tree::byPath(const std::string& path) const {
@@ -57,6 +73,15 @@ const json& Tree::byMember(const std::string& member) const {
 
 const json& Tree::byClass(const std::string& cls) const {
     return find(cls, [&](const json& n) { return n["class"] == cls; });
+}
+
+const json& Tree::byClass(const std::string& cls, const std::string& field, const json& value) const {
+    return find(cls + " with " + field + " " + value.dump(),
+                [&](const json& n) { return n["class"] == cls && n.value(field, json()) == value; });
+}
+
+const json& Tree::parentOf(const json& node) const {
+    return byPath(parentPath(node.value("path", "/")));
 }
 
 std::vector<json> Tree::children(const std::string& path) const {
@@ -96,6 +121,31 @@ std::vector<json> between(const SalonRun& r, const std::string& from, const std:
     }
     if (!found) ADD_FAILURE() << "no mark " << from;
     return out;
+}
+
+std::vector<json> between(const SalonRun& r, const std::string& type, double from, double to) {
+    std::vector<json> out;
+    for (const json& e : r.of(type)) {
+        double t = e["t"].get<double>();
+        if (t >= from && t < to) out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<Tree> trees(const SalonRun& r) {
+    std::vector<std::vector<json>> dumps;
+    for (const json& e : r.events) {
+        if (e["type"] != "node") continue;
+        if (e["path"] == "/") dumps.emplace_back();
+        if (!dumps.empty()) dumps.back().push_back(e);
+    }
+    return {dumps.begin(), dumps.end()};
+}
+
+Tree lastTree(const SalonRun& r) {
+    auto all = trees(r);
+    EXPECT_FALSE(all.empty()) << "the run dumped no tree";
+    return all.empty() ? Tree({}) : all.back();
 }
 
 Tree treeAt(const SalonRun& r, const std::string& name) {

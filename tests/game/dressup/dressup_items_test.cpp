@@ -32,8 +32,8 @@ std::string worn(const Category& cat, int k) {
     return name;
 }
 
-json wornSprite(const std::vector<json>& tree, const Category& cat) {
-    return findNode(tree, "Sprite", "name", cat.key);
+json wornSprite(const Tree& tree, const Category& cat) {
+    return tree.byClass("Sprite", "name", cat.key);
 }
 
 bool isPraise(const std::string& file) {
@@ -70,7 +70,7 @@ TEST(DressupItems, EveryCategoryPutsItsItemOnAndTakesItOffAgainInBothMaps) {
 
     for (const Category& cat : kCategories) {
         SCOPED_TRACE(cat.key);
-        expectPutOnSounds(effectsBetween(r, label("on", cat.c), label("worn", cat.c)), "put on");
+        expectPutOnSounds(effects(between(r, label("on", cat.c), label("worn", cat.c))), "put on");
         json on = wornSprite(treeAt(r, label("worn", cat.c)), cat);
         EXPECT_EQ(on["image"], worn(cat, 2));
         EXPECT_EQ(on["shown"], true);
@@ -80,7 +80,7 @@ TEST(DressupItems, EveryCategoryPutsItsItemOnAndTakesItOffAgainInBothMaps) {
             EXPECT_EQ(state["mackup_values"][cat.key], 2);
         }
 
-        EXPECT_EQ(effectsBetween(r, label("worn", cat.c), label("off", cat.c)),
+        EXPECT_EQ(effects(between(r, label("worn", cat.c), label("off", cat.c))),
                   (std::vector<std::string>{"tap button.mp3", "tap button.mp3"}));
         json off = wornSprite(treeAt(r, label("off", cat.c)), cat);
         if (cat.default_image) {
@@ -106,11 +106,11 @@ TEST(DressupItems, AnotherItemOfTheSameCategoryReplacesTheWornOneWithoutTakingIt
     SalonRun r = runSalon(script);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
-    expectPutOnSounds(effectsBetween(r, "second", "replaced"), "the second item");
+    expectPutOnSounds(effects(between(r, "second", "replaced")), "the second item");
     EXPECT_EQ(wornSprite(treeAt(r, "replaced"), necklace)["image"], worn(necklace, 3));
     EXPECT_EQ(stateAt(r, "replaced")["dreesup_values"]["Necklash"], 3);
     // The first item is no longer worn, so its thumbnail puts it on again.
-    expectPutOnSounds(effectsBetween(r, "replaced", "first-again"), "the first item again");
+    expectPutOnSounds(effects(between(r, "replaced", "first-again")), "the first item again");
     json again = wornSprite(treeAt(r, "first-again"), necklace);
     EXPECT_EQ(again["image"], worn(necklace, 1));
     EXPECT_EQ(again["shown"], true);
@@ -128,37 +128,37 @@ TEST(DressupItems, ACategoryButtonOpensItsStripAndThePulsingOneOnlyPlaysTheTap) 
     // Right after creation the open dresses' button is not pulsing: a tap starts it and drops
     // the dresses in again.
     auto redrop = treeAt(r, "one-again");
-    EXPECT_EQ(findNode(redrop, "Button", "tag", 1)["actions"], 1);
-    EXPECT_EQ(findNode(redrop, "Button", "tag", 11)["actions"], 1);
-    EXPECT_GT(findNode(redrop, "Button", "tag", 11)["y"].get<double>(), layout().thumbs[0][0].y);
+    EXPECT_EQ(redrop.byClass("Button", "tag", 1)["actions"], 1);
+    EXPECT_EQ(redrop.byClass("Button", "tag", 11)["actions"], 1);
+    EXPECT_GT(redrop.byClass("Button", "tag", 11)["y"].get<double>(), layout().thumbs[0][0].y);
 
     auto three = treeAt(r, "three");
-    EXPECT_EQ(findNode(three, "Button", "tag", 1)["actions"], 0) << "button 1 stops pulsing";
-    EXPECT_EQ(findNode(three, "Button", "tag", 3)["actions"], 1) << "button 3 pulses";
-    EXPECT_EQ(findNode(three, "Button", "tag", 11)["shown"], false);
-    EXPECT_EQ(findNode(three, "Button", "tag", 31)["shown"], true);
+    EXPECT_EQ(three.byClass("Button", "tag", 1)["actions"], 0) << "button 1 stops pulsing";
+    EXPECT_EQ(three.byClass("Button", "tag", 3)["actions"], 1) << "button 3 pulses";
+    EXPECT_EQ(three.byClass("Button", "tag", 11)["shown"], false);
+    EXPECT_EQ(three.byClass("Button", "tag", 31)["shown"], true);
 
-    EXPECT_EQ(effectsBetween(r, "repeat", "three-again"), std::vector<std::string>{"tap button.mp3"});
+    EXPECT_EQ(effects(between(r, "repeat", "three-again")), std::vector<std::string>{"tap button.mp3"});
     auto again = treeAt(r, "three-again");
-    EXPECT_EQ(findNode(again, "Button", "tag", 3)["actions"], 1) << "still pulsing";
-    EXPECT_EQ(findNode(again, "Button", "tag", 31)["actions"], 0) << "no new drop";
+    EXPECT_EQ(again.byClass("Button", "tag", 3)["actions"], 1) << "still pulsing";
+    EXPECT_EQ(again.byClass("Button", "tag", 31)["actions"], 0) << "no new drop";
     EXPECT_EQ(r.lastState()["dreesup_values"]["Hair"], 1) << "category 3 is still the chosen one";
 }
 
 TEST(DressupItems, TheThumbnailTaggedTwentyPutsOnDressTen) {
     // Dress 10 is the last of its strip: drag the strip to its bottom end first, slowly and
     // with a pause before the release so that it does not fling.
-    Point top = layout().thumbs[0][0];
+    Pt top = layout().thumbs[0][0];
     std::string drag = launchToDressup() + "down " + std::to_string(top.x) + " 200\nmoveto " +
                        std::to_string(top.x) + " 1000 1.0\nwait 0.3\nup " + std::to_string(top.x) +
                        " 1000\nwait 1.0\n";
     SalonRun probe = runSalon(drag + dump("bottom"));
-    json ten = findNode(treeAt(probe, "bottom"), "Button", "tag", 20);
-    ASSERT_FALSE(ten.is_null());
+    json ten = treeAt(probe, "bottom").byClass("Button", "tag", 20);
+    ASSERT_FALSE(ten.empty());
 
     SalonRun r = runSalon(drag + "echo tap\n" + tap(centre(ten)) + snapshot("dressed"));
     ASSERT_EQ(r.status, 0) << r.stderrText;
-    expectPutOnSounds(effectsBetween(r, "tap", "dressed"), "dress 10");
+    expectPutOnSounds(effects(between(r, "tap", "dressed")), "dress 10");
     EXPECT_EQ(wornSprite(treeAt(r, "dressed"), kCategories[0])["image"], "dressup_use_Dress_10.png");
     EXPECT_EQ(stateAt(r, "dressed")["dreesup_values"]["Dress"], 10);
 }

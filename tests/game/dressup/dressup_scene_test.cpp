@@ -5,9 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/backends/software/png_io.h"
-#include "tests/support/pixels.h"
 #include "tests/game/dressup/dressup_script.h"
+#include "tests/support/pixels.h"
 
 using namespace dressup_test;
 
@@ -25,10 +24,10 @@ struct LookPart {
     bool shown;
 };
 
-void expectLook(const std::vector<json>& tree, std::initializer_list<LookPart> parts) {
+void expectLook(const Tree& tree, std::initializer_list<LookPart> parts) {
     for (const LookPart& p : parts) {
         json sprite = spriteShowing(tree, p.image);
-        ASSERT_FALSE(sprite.is_null()) << "no sprite shows " << p.image;
+        ASSERT_FALSE(sprite.empty()) << "no sprite shows " << p.image;
         EXPECT_EQ(sprite["shown"], p.shown) << p.image;
     }
 }
@@ -53,25 +52,31 @@ TEST(DressupScene, AFreshStartWearsTheDefaultLookAndDropsTheDressesInOverOneSeco
                         {"dressup_use_earring_1.png", false},
                         {"dressup_use_shoes_1.png", false}});
 
-    const Point spots[] = {{80, 760}, {80, 606}, {80, 454}, {80, 305}, {80, 160}};
+    const Pt spots[] = {{80, 760}, {80, 606}, {80, 454}, {80, 305}, {80, 160}};
     for (int c = 1; c <= 5; ++c) {
-        json button = findNode(landed, "Button", "tag", c);
-        ASSERT_FALSE(button.is_null()) << c;
+        json button = landed.byClass("Button", "tag", c);
+        ASSERT_FALSE(button.empty()) << c;
         EXPECT_EQ(button["image"], "panelimage_" + std::to_string(c) + ".png");
         EXPECT_NEAR(button["x"].get<double>(), spots[c - 1].x, 1e-3);
         EXPECT_NEAR(button["y"].get<double>(), spots[c - 1].y, 1e-3);
         EXPECT_EQ(button["actions"], 0) << "no category button pulses at the start";
         // Only the dresses' strip is open.
-        EXPECT_EQ(findNode(landed, "Button", "tag", 10 * c + 1)["shown"], c == 1) << c;
+        EXPECT_EQ(landed.byClass("Button", "tag", 10 * c + 1)["shown"], c == 1) << c;
     }
+    // The members are named in the tree after what points at them.
+    const std::pair<const char*, json> members[] = {
+        {"category_buttons[2]", landed.byClass("Button", "tag", 3)["path"]},
+        {"thumb_buttons[0][9]", landed.byClass("Button", "tag", 20)["path"]},
+        {"hair_sprite", landed.byClass("Sprite", "name", "Hair")["path"]}};
+    for (const auto& [member, path] : members) EXPECT_EQ(landed.byMember(member)["path"], path) << member;
 
     // The ten dresses fall together from 1100 points above, at a steady speed over one second,
     // and land stacked edge to edge from the top of the strip's content.
     double elapsed = markTime(r, "dropping") - sceneTime(r, "dressupview");
     double above = -1;
     for (int k = 1; k <= 10; ++k) {
-        json falling = findNode(dropping, "Button", "tag", 10 + k);
-        json still = findNode(landed, "Button", "tag", 10 + k);
+        json falling = dropping.byClass("Button", "tag", 10 + k);
+        json still = landed.byClass("Button", "tag", 10 + k);
         EXPECT_EQ(falling["actions"], 1) << k;
         EXPECT_EQ(still["actions"], 0) << k;
         EXPECT_NEAR(falling["y"].get<double>() - still["y"].get<double>(), 1100 * (1 - elapsed), 1.0) << k;
@@ -110,10 +115,10 @@ TEST(DressupScene, TapsDuringTheFirstSecondAreLost) {
     double created = sceneTime(r, "dressupview");
     ASSERT_LT(markTime(r, "early-done") - created, 1.0);
 
-    EXPECT_TRUE(effectsBetween(r, "early", "early-done").empty());
+    EXPECT_TRUE(effects(between(r, "early", "early-done")).empty());
     auto tree = treeAt(r, "still");
-    EXPECT_EQ(findNode(tree, "Button", "tag", 3)["actions"], 0);
-    EXPECT_EQ(findNode(tree, "Button", "tag", 31)["shown"], false);
+    EXPECT_EQ(tree.byClass("Button", "tag", 3)["actions"], 0);
+    EXPECT_EQ(tree.byClass("Button", "tag", 31)["shown"], false);
     EXPECT_EQ(stateAt(r, "still")["dreesup_values"]["Dress"], 0);
 
     // Input comes back one second after the scene was created.
@@ -121,7 +126,7 @@ TEST(DressupScene, TapsDuringTheFirstSecondAreLost) {
     for (auto& e : r.of("dispatcher"))
         if (e["enabled"] == true && std::abs(e["t"].get<double>() - (created + 1.0)) < 1e-3) enabled = true;
     EXPECT_TRUE(enabled);
-    EXPECT_EQ(effectsBetween(r, "late", "late-done"), std::vector<std::string>{"tap button.mp3"});
+    EXPECT_EQ(effects(between(r, "late", "late-done")), std::vector<std::string>{"tap button.mp3"});
 }
 
 TEST(DressupScene, TheSettingsPanelOpensInARowAndSharesTheCharacterWithoutTheTools) {
@@ -140,8 +145,8 @@ TEST(DressupScene, TheSettingsPanelOpensInARowAndSharesTheCharacterWithoutTheToo
     const std::pair<const char*, double> row[] = {
         {"Menu.png", 161}, {"Speaker_On.png", 261}, {"share.png", 361}};
     for (auto [image, x] : row) {
-        json item = findNode(open, "MenuItemImage", "image", image);
-        ASSERT_FALSE(item.is_null()) << image;
+        json item = open.byClass("MenuItemImage", "image", image);
+        ASSERT_FALSE(item.empty()) << image;
         EXPECT_NEAR(centre(item).x, x, 1.0) << image;
         EXPECT_NEAR(centre(item).y, 958, 1.0) << image;
     }
@@ -152,27 +157,23 @@ TEST(DressupScene, TheSettingsPanelOpensInARowAndSharesTheCharacterWithoutTheToo
 
     // Afterwards the panels are back and only the open category's strip shows.
     auto shared = treeAt(r, "shared");
-    EXPECT_EQ(findNode(shared, "Button", "tag", 31)["shown"], true);
-    for (int c : {1, 2, 4, 5}) EXPECT_EQ(findNode(shared, "Button", "tag", 10 * c + 1)["shown"], false) << c;
+    EXPECT_EQ(shared.byClass("Button", "tag", 31)["shown"], true);
+    for (int c : {1, 2, 4, 5}) EXPECT_EQ(shared.byClass("Button", "tag", 10 * c + 1)["shown"], false) << c;
     int panels = 0;
-    for (const json& n : shared)
+    for (const json& n : shared.nodes())
         if (n["image"] == "dressup_panel.png" && n["shown"] == true) ++panels;
     EXPECT_EQ(panels, 2);
 
     // The picture keeps the background, the character and the category buttons, and leaves
     // out the strip and the settings panel.
-    auto picture = engine::loadPngCanvas(data + "/ScreenShot.png");
-    auto screen = engine::loadPngCanvas(after);
-    ASSERT_TRUE(picture && screen);
-    ASSERT_EQ(picture->width, screen->width);
-    ASSERT_EQ(picture->height, screen->height);
-    auto pixel = [](const engine::Canvas& c, Point p) { return pixelAt(c, p.x, p.y); };
-    for (int c = 1; c <= 5; ++c)
-        EXPECT_EQ(pixel(*picture, layout().category_buttons[c - 1]),
-                  pixel(*screen, layout().category_buttons[c - 1]))
-            << "category button " << c << " is in the picture";
-    EXPECT_NE(pixel(*picture, layout().thumbs[2][0]), pixel(*screen, layout().thumbs[2][0])) << "no strip";
-    EXPECT_NE(pixel(*picture, {61, 958}), pixel(*screen, {61, 958})) << "no settings button";
+    SavedPicture picture(data + "/ScreenShot.png", after);
+    ASSERT_TRUE(picture.ok());
+    for (int c = 1; c <= 5; ++c) {
+        Pt button = layout().category_buttons[c - 1];
+        EXPECT_TRUE(picture.keeps(button.x, button.y)) << "category button " << c << " is in the picture";
+    }
+    EXPECT_FALSE(picture.keeps(layout().thumbs[2][0].x, layout().thumbs[2][0].y)) << "no strip";
+    EXPECT_FALSE(picture.keeps(61, 958)) << "no settings button";
 
     EXPECT_EQ(stateAt(r, "muted")["isSound"], 0);
     EXPECT_EQ(r.lastState()["scene"], "loading_add") << "the menu button leaves the activity";
@@ -194,8 +195,8 @@ TEST(DressupScene, TheSceneTakesOverTheBannerListenerAndSqueezesAboveTheBanner) 
     ASSERT_FALSE(shows.empty());
     EXPECT_EQ(shows.back()["name"], "home");
 
-    json layer = findNode(treeAt(r, "banner"), "dressupview", "path", "/0");
-    ASSERT_FALSE(layer.is_null());
+    json layer = treeAt(r, "banner").byClass("dressupview", "path", "/0");
+    ASSERT_FALSE(layer.empty());
     EXPECT_NEAR(layer["scale_y"].get<double>(), 1.0 - 100.0 / 1024.0, 1e-4);
     const json& box = layer["box"];
     EXPECT_NEAR(box[1].get<double>() + box[3].get<double>(), 1024, 1e-3) << "the top edge stays";

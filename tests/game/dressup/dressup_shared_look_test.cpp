@@ -20,7 +20,7 @@ const char* kLaunchToMakeup =
 
 // Leaving an activity through its settings panel's menu button (at `menu`) to the loading
 // screen and on to the carousel, which then takes input.
-std::string leaveThroughMenu(Point menu) {
+std::string leaveThroughMenu(Pt menu) {
     return "tap 61 958\nwait 1.9\n" + tap(menu) + "wait 6.5\n";
 }
 // The centre card of the carousel opens its activity, which is then 1.2 s old.
@@ -30,16 +30,16 @@ const char* kOpenCentreCard = "tap 384 512\nwait 1.8\n";
 // shown strip: its item number and where to tap it.
 struct Thumb {
     int item = 0;
-    Point at;
+    Pt at;
 };
 
-std::optional<Thumb> visibleThumb(const std::vector<json>& tree, const std::string& thumb_prefix) {
+std::optional<Thumb> visibleThumb(const Tree& tree, const std::string& thumb_prefix) {
     json strip;
-    for (const json& n : tree)
+    for (const json& n : tree.nodes())
         if (n["class"] == "ScrollView" && n["shown"] == true) strip = n;
     if (strip.is_null()) return std::nullopt;
     const std::regex number(thumb_prefix + "(\\d+)\\.png");
-    for (const json& n : tree) {
+    for (const json& n : tree.nodes()) {
         if (n["class"] != "Button" || !n["image"].is_string()) continue;
         std::smatch m;
         std::string image = n["image"];
@@ -49,9 +49,9 @@ std::optional<Thumb> visibleThumb(const std::vector<json>& tree, const std::stri
     return std::nullopt;
 }
 
-std::optional<Point> spriteCentre(const std::vector<json>& tree, const std::string& image) {
+std::optional<Pt> spriteCentre(const Tree& tree, const std::string& image) {
     json sprite = spriteShowing(tree, image);
-    if (sprite.is_null()) return std::nullopt;
+    if (sprite.empty()) return std::nullopt;
     return centre(sprite);
 }
 
@@ -106,24 +106,24 @@ TEST(DressupSharedLook, TheMakeupLookIsWornInDressupAndDressupChoicesComeBackToM
     };
     json eyeball = spriteShowing(dressup, n("dressup_use_eyeball_%d.png", eye->item));
     json eyeshadow = spriteShowing(dressup, n("dressup_use_eyeshadow_%d.png", shadow->item));
-    json earrings = findNode(dressup, "Sprite", "name", "Earring");
-    ASSERT_FALSE(eyeball.is_null());
-    ASSERT_FALSE(eyeshadow.is_null());
+    json earrings = dressup.byClass("Sprite", "name", "Earring");
+    ASSERT_FALSE(eyeball.empty());
+    ASSERT_FALSE(eyeshadow.empty());
     EXPECT_EQ(eyeshadow["shown"], true);
     EXPECT_EQ(earrings["image"], n("dressup_use_earring_%d.png", earring->item));
     EXPECT_EQ(earrings["shown"], true);
     // Untouched in makeup, the lips and lashes keep dress-up's own defaults.
-    EXPECT_FALSE(spriteShowing(dressup, "dressup_lip.png").is_null());
-    EXPECT_FALSE(spriteShowing(dressup, "dressup_use_eyelash.png").is_null());
+    EXPECT_FALSE(spriteShowing(dressup, "dressup_lip.png").empty());
+    EXPECT_FALSE(spriteShowing(dressup, "dressup_use_eyelash.png").empty());
 
     json back = stateAt(r, "makeup");
     ASSERT_EQ(back["scene"], "makeupview");
     EXPECT_EQ(back["mackup_values"]["Hair"], 2);
     EXPECT_EQ(back["dreesup_values"]["Hair"], 2);
     auto makeup = treeAt(r, "makeup");
-    EXPECT_EQ(findNode(makeup, "Sprite", "name", "Hair")["image"], "Mackup_7_2.png");
-    EXPECT_EQ(findNode(makeup, "Sprite", "name", "Earring")["image"], n("Mackup_5_%d.png", earring->item));
-    EXPECT_EQ(findNode(makeup, "Sprite", "name", "EyeBall")["image"], n("Mackup_0_%d.png", eye->item));
+    EXPECT_EQ(makeup.byClass("Sprite", "name", "Hair")["image"], "Mackup_7_2.png");
+    EXPECT_EQ(makeup.byClass("Sprite", "name", "Earring")["image"], n("Mackup_5_%d.png", earring->item));
+    EXPECT_EQ(makeup.byClass("Sprite", "name", "EyeBall")["image"], n("Mackup_0_%d.png", eye->item));
 }
 
 TEST(DressupSharedLook, ASecondVisitWearsTheOutfitButTheFirstTapOnAWornItemPutsItOnAgain) {
@@ -143,17 +143,17 @@ TEST(DressupSharedLook, ASecondVisitWearsTheOutfitButTheFirstTapOnAWornItemPutsI
                                                           {"Necklash", "dressup_use_necklash_3.png"},
                                                           {"Earring", "dressup_use_earring_3.png"}};
     for (auto [name, image] : outfit) {
-        json sprite = findNode(again, "Sprite", "name", name);
+        json sprite = again.byClass("Sprite", "name", name);
         EXPECT_EQ(sprite["image"], image) << name;
         EXPECT_EQ(sprite["shown"], true) << name;
     }
 
     // The necklace is worn but was not tapped in this visit: its thumbnail puts it on (tap,
     // particle sound, perhaps a praise) instead of taking it off.
-    auto sounds = effectsBetween(r, "tap", "tapped");
+    auto sounds = effects(between(r, "tap", "tapped"));
     ASSERT_GE(sounds.size(), 2u);
     EXPECT_EQ(sounds[1], "tool_particle.mp3");
-    EXPECT_EQ(findNode(treeAt(r, "tapped"), "Sprite", "name", "Necklash")["shown"], true);
+    EXPECT_EQ(treeAt(r, "tapped").byClass("Sprite", "name", "Necklash")["shown"], true);
     EXPECT_EQ(stateAt(r, "tapped")["dreesup_values"]["Necklash"], 3);
 
     // Each visit counts its own categories: the second one plays the final burst again once

@@ -5,20 +5,6 @@
 #include <cstdio>
 
 namespace makeup_test {
-namespace {
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
-const json& missing(const std::string& what) {
-    static const json empty = json::object();
-    ADD_FAILURE() << "no node " << what;
-    return empty;
-}
-}  // namespace
-
 std::string toMakeupScript(const std::string& before, double fit) {
     auto tap = [fit](double x, double y) {
         return "tap " + number(x) + " " + number(1024 - (1024 - y) * fit) + "\n";
@@ -30,42 +16,9 @@ std::string toMakeupScript(const std::string& before, double fit) {
            tap(384, 512) + "wait 0.7\n";
 }
 
-std::string parentPath(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-Pt centre(const json& node) {
-    const json& b = node.at("box");
-    return {b[0].get<double>() + b[2].get<double>() / 2, b[1].get<double>() + b[3].get<double>() / 2};
-}
-
-bool shown(const json& node) {
-    return node.value("shown", false);
-}
-
-const json& Tree::find(const std::string& what, const std::function<bool(const json&)>& match) const {
-    for (const json& n : nodes_)
-        if (match(n)) return n;
-    return missing(what);
-}
-
-const json& Tree::byPath(const std::string& path) const {
-    return find(path, [&](const json& n) { return n["path"] == path; });
-}
-
-const json& Tree::byImage(const std::string& image) const {
-    return find(image, [&](const json& n) { return n["image"] == image; });
-}
-
-const json& Tree::byName(const std::string& name) const {
-    return find(name, [&](const json& n) { return n["name"] == name; });
-}
-
 const json& Tree::thumb(int category, int item) const {
     int tag = 10 * category + item;
-    return find("thumbnail " + std::to_string(tag),
-                [&](const json& n) { return n["class"] == "Button" && n["tag"] == tag; });
+    return byClass("Button", "tag", tag);
 }
 
 const json& Tree::strip(int category) const {
@@ -81,16 +34,7 @@ const json& Tree::page(int index) const {
 }
 
 const json& Tree::scene() const {
-    return find("makeupview", [](const json& n) { return n["class"] == "makeupview"; });
-}
-
-std::vector<json> Tree::children(const std::string& path) const {
-    std::vector<json> out;
-    for (const json& n : nodes_) {
-        std::string p = n["path"];
-        if (p != "/" && parentPath(p) == path) out.push_back(n);
-    }
-    return out;
+    return byClass("makeupview");
 }
 
 std::vector<json> Tree::layerChildren(const std::string& cls) const {
@@ -194,58 +138,6 @@ Play& Play::tree(const std::string& name) {
 
 Play& Play::state(const std::string& name) {
     return mark(name).raw("state\n");
-}
-
-std::vector<json> afterMark(const SalonRun& r, const std::string& name) {
-    std::vector<json> out;
-    bool in = false;
-    for (const json& e : r.events) {
-        if (e["type"] == "mark") {
-            if (in) break;
-            in = e["text"] == name;
-            continue;
-        }
-        if (in) out.push_back(e);
-    }
-    if (!in) ADD_FAILURE() << "no mark " << name;
-    return out;
-}
-
-std::vector<json> between(const SalonRun& r, const std::string& from, const std::string& to) {
-    std::vector<json> out;
-    bool in = false, found = false;
-    for (const json& e : r.events) {
-        if (e["type"] == "mark" && e["text"] == from) {
-            in = found = true;
-            continue;
-        }
-        if (e["type"] == "mark" && e["text"] == to && in) return out;
-        if (in) out.push_back(e);
-    }
-    if (!found) ADD_FAILURE() << "no mark " << from;
-    return out;
-}
-
-Tree treeAt(const SalonRun& r, const std::string& name) {
-    std::vector<json> nodes;
-    for (const json& e : afterMark(r, name))
-        if (e["type"] == "node") nodes.push_back(e);
-    EXPECT_FALSE(nodes.empty()) << "no tree after mark " << name;
-    return Tree(std::move(nodes));
-}
-
-json stateAt(const SalonRun& r, const std::string& name) {
-    for (const json& e : afterMark(r, name))
-        if (e["type"] == "state") return e;
-    ADD_FAILURE() << "no state after mark " << name;
-    return json::object();
-}
-
-std::vector<std::string> effects(const std::vector<json>& events) {
-    std::vector<std::string> out;
-    for (const json& e : events)
-        if (e["type"] == "effect") out.push_back(e["file"]);
-    return out;
 }
 
 }  // namespace makeup_test

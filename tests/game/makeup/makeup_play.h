@@ -1,38 +1,37 @@
 // Driving the makeup scene through the real program: the script that reaches it from launch,
 // where its arrows, tools and thumbnails are (measured once from a `tree` of the running
-// scene), a script builder that plays it, and readers for the trace of marked moments.
+// scene), a script builder that plays it, and the scene's own lookups in a `tree`.
 #pragma once
 
 #include <array>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/support/salon_run.h"
+#include "tests/support/scene_trace.h"
 
 namespace makeup_test {
 
-using json = nlohmann::json;
-
-struct Pt {
-    double x = 0, y = 0;
-};
+using scene_trace::afterMark;
+using scene_trace::between;
+using scene_trace::centre;
+using scene_trace::effects;
+using scene_trace::json;
+using scene_trace::number;
+using scene_trace::parentPath;
+using scene_trace::Pt;
+using scene_trace::shown;
+using scene_trace::stateAt;
 
 // Launch, the title's play button, the loading screen, one card to the right on the
 // carousel (the makeup card) and a tap on it; ends just after the scene has been entered.
 // `fit` is the screens' vertical scale while a banner is shown (their top edges stay put).
 std::string toMakeupScript(const std::string& before = "", double fit = 1.0);
 
-// One `tree` dump: its nodes by path.
-class Tree {
+// One `tree` dump with the scene's own lookups.
+class Tree : public scene_trace::Tree {
 public:
-    explicit Tree(std::vector<json> nodes) : nodes_(std::move(nodes)) {}
-    // The first node matching; an empty object (and a test failure) when none does.
-    const json& find(const std::string& what, const std::function<bool(const json&)>& match) const;
-    const json& byPath(const std::string& path) const;
-    const json& byImage(const std::string& image) const;
-    const json& byName(const std::string& name) const;
+    Tree(scene_trace::Tree t) : scene_trace::Tree(std::move(t)) {}
     const json& thumb(int category, int item) const;
     const json& strip(int category) const;
     const json& tool(int category) const;
@@ -40,16 +39,12 @@ public:
     const json& scene() const;
     // Nodes of `cls` directly under the scene layer.
     std::vector<json> layerChildren(const std::string& cls) const;
-    std::vector<json> children(const std::string& path) const;
-    const std::vector<json>& nodes() const { return nodes_; }
-
-private:
-    std::vector<json> nodes_;
 };
 
-std::string parentPath(const std::string& path);
-Pt centre(const json& node);
-bool shown(const json& node);
+// The `tree` dumped right after mark `name`.
+inline Tree treeAt(const SalonRun& r, const std::string& name) {
+    return scene_trace::treeAt(r, name);
+}
 
 // Where to touch, measured from the scene a few seconds after it opened.
 struct Layout {
@@ -97,14 +92,5 @@ private:
     double elapsed_ = 0;       // seconds since the scene opened, as far as waits and taps tell
     double stripSettles_ = 3;  // when the strip on screen reaches its bottom end
 };
-
-// The events after mark `name` up to the next mark.
-std::vector<json> afterMark(const SalonRun& r, const std::string& name);
-// Events from mark `from` up to mark `to`.
-std::vector<json> between(const SalonRun& r, const std::string& from, const std::string& to);
-Tree treeAt(const SalonRun& r, const std::string& name);
-json stateAt(const SalonRun& r, const std::string& name);
-// Effects started (their files) among `events`.
-std::vector<std::string> effects(const std::vector<json>& events);
 
 }  // namespace makeup_test

@@ -5,9 +5,8 @@
 
 #include <filesystem>
 
-#include "engine/backends/software/png_io.h"
-#include "tests/support/pixels.h"
 #include "tests/game/makeup/makeup_play.h"
+#include "tests/support/pixels.h"
 
 using namespace makeup_test;
 
@@ -56,6 +55,11 @@ TEST(MakeupScene, OpensOnTheFirstPageWithTheFaceDrawnInOrderAndTheEyeColourStrip
         EXPECT_FALSE(shown(t.byName(hidden))) << hidden;
     for (const char* always : {"EyeBall", "EyeLash", "Lips", "Hair"})
         EXPECT_TRUE(shown(t.byName(always))) << always;
+    // The members are named in the tree after what points at them.
+    const std::pair<const char*, json> members[] = {{"next_arrow", t.byImage("btn_next.png")["path"]},
+                                                    {"tool_pages[3]", t.page(3)["path"]},
+                                                    {"thumb_buttons[2][4]", t.thumb(2, 4)["path"]}};
+    for (const auto& [member, path] : members) EXPECT_EQ(t.byMember(member)["path"], path) << member;
 
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(shown(t.strip(c)), c == 0) << "strip " << c;
@@ -212,15 +216,11 @@ TEST(MakeupPanel, SharingTakesAPictureWithoutTheToolsOrThePanelAndShowsTheToolsA
     EXPECT_TRUE(saved);
     EXPECT_FALSE(r.of("java", "method", "ShareImageAndroidJNI").empty());
 
-    auto shot = engine::loadPngCanvas(data + "/ScreenShot.png");
-    auto seen = engine::loadPngCanvas(before);
-    ASSERT_TRUE(shot && seen);
-    ASSERT_EQ(shot->width, seen->width);
-    ASSERT_EQ(shot->height, seen->height);
-    auto pixel = [](const engine::Canvas& c, Pt p) { return pixelAt(c, p.x, p.y); };
+    SavedPicture shot(data + "/ScreenShot.png", before);
+    ASSERT_TRUE(shot.ok());
     // The tools, the thumbnails and the panel's buttons are on screen but not in the picture.
     for (Pt hidden : {l.tool[0], l.tool[1], l.thumb[0][9], Pt{61, 958}, Pt{61, 658}})
-        EXPECT_NE(pixel(*shot, hidden), pixel(*seen, hidden)) << hidden.x << ", " << hidden.y;
+        EXPECT_FALSE(shot.keeps(hidden.x, hidden.y)) << hidden.x << ", " << hidden.y;
 
     Tree t = treeAt(r, "after");
     EXPECT_TRUE(shown(t.byImage("makeup_side_panel.png")));

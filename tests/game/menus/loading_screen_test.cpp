@@ -29,7 +29,7 @@ TEST(LoadingScreen, TapsAndTheBackKeyChangeNothing) {
     EXPECT_TRUE(between(r, "effect", in, out + kSlack).empty());
     EXPECT_TRUE(between(r, "java", in, out + kSlack).empty());
     EXPECT_TRUE(between(r, "transition", in, out + kSlack).empty());
-    EXPECT_EQ(stateAfter(r, "out")["scene"], "loading_add");
+    EXPECT_EQ(stateAt(r, "out")["scene"], "loading_add");
     auto fades = r.of("transition", "to", "level_screen");
     ASSERT_EQ(fades.size(), 1u);
     EXPECT_NEAR(fades[0]["t"].get<double>(), screenStart(r, "loading_add") + 5.0, kSlack)
@@ -44,14 +44,14 @@ TEST(LoadingScreen, ABannerSqueezesTheWholeScreenTowardItsTopEdge) {
         "wait 4.5\ntap 623 499\nwait 1.5\ntree\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     Tree tree = lastTree(r);
-    const Json* layer = nodeOfClass(tree, "loading_add");
-    ASSERT_NE(layer, nullptr);
-    EXPECT_NEAR((*layer)["scale_y"].get<double>(), 0.875, 1e-4);
-    EXPECT_NEAR((*layer)["box"][1].get<double>() + (*layer)["box"][3].get<double>(), 1024, 0.01);
+    const Json& layer = tree.byClass("loading_add");
+    ASSERT_FALSE(layer.empty());
+    EXPECT_NEAR(layer["scale_y"].get<double>(), 0.875, 1e-4);
+    EXPECT_NEAR(layer["box"][1].get<double>() + layer["box"][3].get<double>(), 1024, 0.01);
     for (const char* cls : {"Label", "ProgressTimer"}) {
-        const Json* n = nodeOfClass(tree, cls);
-        ASSERT_NE(n, nullptr) << cls;
-        double centreY = (*n)["box"][1].get<double>() + (*n)["box"][3].get<double>() / 2;
+        const Json& n = tree.byClass(cls);
+        ASSERT_FALSE(n.empty()) << cls;
+        double centreY = centre(n).y;
         double designedY = std::string(cls) == "Label" ? 137 : 234;
         EXPECT_NEAR(centreY, 1024 - (1024 - designedY) * 0.875, 0.5) << cls << " moves with the layer";
     }

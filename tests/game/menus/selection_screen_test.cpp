@@ -8,14 +8,10 @@
 
 namespace {
 double opacityOf(const Tree& tree, const std::string& image) {
-    const Json* n = nodeShowing(tree, image);
-    EXPECT_NE(n, nullptr) << image;
-    return n ? (*n)["opacity"].get<double>() : -1;
+    return tree.byImage(image).value("opacity", -1.0);
 }
 double xOf(const Tree& tree, const std::string& image) {
-    const Json* n = nodeShowing(tree, image);
-    EXPECT_NE(n, nullptr) << image;
-    return n ? (*n)["x"].get<double>() : -1e9;
+    return tree.byImage(image).value("x", -1e9);
 }
 // Taps the next arrow `times` times, each after the input rest of the move before.
 std::string nextTimes(int times) {
@@ -39,17 +35,17 @@ TEST(SelectionScreen, TheCarouselEndsAreArrowsAtOpacity150ThatTakeNoTaps) {
     EXPECT_EQ(xOf(dumps[0], "level_1.png"), 384);
     EXPECT_EQ(xOf(dumps[0], "level_2.png"), 1152);
     EXPECT_EQ(xOf(dumps[0], "level_3.png"), 1152);
-    EXPECT_EQ(stateAfter(r, "previous-at-1")["whichCurrenLevel"], 1);
+    EXPECT_EQ(stateAt(r, "previous-at-1")["whichCurrenLevel"], 1);
 
-    EXPECT_EQ(stateAfter(r, "at-3")["whichCurrenLevel"], 3);
+    EXPECT_EQ(stateAt(r, "at-3")["whichCurrenLevel"], 3);
     EXPECT_EQ(opacityOf(dumps[1], "btn_previous.png"), 255);
     EXPECT_EQ(opacityOf(dumps[1], "btn_next.png"), 150);
     EXPECT_EQ(xOf(dumps[1], "level_3.png"), 384);
     EXPECT_EQ(xOf(dumps[1], "level_1.png"), -1152);
     EXPECT_EQ(xOf(dumps[1], "level_2.png"), -1152);
-    EXPECT_EQ(stateAfter(r, "next-at-3")["whichCurrenLevel"], 3);
+    EXPECT_EQ(stateAt(r, "next-at-3")["whichCurrenLevel"], 3);
 
-    EXPECT_EQ(stateAfter(r, "back-to-2")["whichCurrenLevel"], 2);
+    EXPECT_EQ(stateAt(r, "back-to-2")["whichCurrenLevel"], 2);
     EXPECT_EQ(opacityOf(dumps[2], "btn_previous.png"), 255);
     EXPECT_EQ(opacityOf(dumps[2], "btn_next.png"), 255);
     EXPECT_EQ(xOf(dumps[2], "level_2.png"), 384);
@@ -70,8 +66,8 @@ TEST(SelectionScreen, AllInputRestsForOnePointOneSecondsAfterEachMove) {
     EXPECT_NEAR(switches[0]["t"].get<double>(), move, kSlack);
     EXPECT_EQ(switches[1]["enabled"], true);
     EXPECT_NEAR(switches[1]["t"].get<double>() - switches[0]["t"].get<double>(), 1.1, kSlack);
-    EXPECT_EQ(stateAfter(r, "lost")["whichCurrenLevel"], 2);
-    EXPECT_EQ(stateAfter(r, "heard")["whichCurrenLevel"], 3);
+    EXPECT_EQ(stateAt(r, "lost")["whichCurrenLevel"], 2);
+    EXPECT_EQ(stateAt(r, "heard")["whichCurrenLevel"], 3);
 }
 
 TEST(SelectionScreen, TappingTheCentreCardOpensItsActivityAfterItsPress) {

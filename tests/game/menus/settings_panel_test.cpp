@@ -15,11 +15,10 @@
 namespace {
 // The holder (menu) of the panel button showing `image`: where the button stands.
 std::optional<std::pair<double, double>> buttonAt(const Tree& tree, const std::string& image) {
-    const Json* item = nodeShowing(tree, image);
-    if (!item) return std::nullopt;
-    const Json* holder = parentOf(tree, *item);
-    if (!holder) return std::nullopt;
-    return std::make_pair((*holder)["x"].get<double>(), (*holder)["y"].get<double>());
+    if (!tree.hasImage(image)) return std::nullopt;
+    const Json& holder = tree.parentOf(tree.byImage(image));
+    if (holder.empty()) return std::nullopt;
+    return std::make_pair(holder["x"].get<double>(), holder["y"].get<double>());
 }
 
 using Spot = std::pair<double, double>;
@@ -69,16 +68,16 @@ TEST(SettingsPanel, OpeningBringsTheButtonsOutOneByOneDownAColumnAndTakesNoTapsU
 
     double open = markTime(r, "open");
     EXPECT_EQ(between(r, "effect", open, open + 1.5).size(), 1u) << "the second settings tap is ignored";
-    EXPECT_EQ(stateAfter(r, "early")["isSound"], 1) << "the speaker is out but not yet switched on";
-    EXPECT_EQ(stateAfter(r, "settled")["isSound"], 0);
+    EXPECT_EQ(stateAt(r, "early")["isSound"], 1) << "the speaker is out but not yet switched on";
+    EXPECT_EQ(stateAt(r, "settled")["isSound"], 0);
 
     // Closing brings all three home under the settings button, which has turned back.
     for (const char* image : {"Menu.png", "Speaker_OFF.png", "share.png", "setting.png"})
         EXPECT_EQ(buttonAt(dumps[3], image), rest) << image;
-    const Json* settings = nodeShowing(dumps[3], "setting.png");
-    ASSERT_NE(settings, nullptr);
-    EXPECT_NEAR(std::fmod((*settings)["rotation"].get<double>(), 360.0), 0.0, 1e-3);
-    EXPECT_EQ((*settings)["actions"], 0);
+    const Json& settings = dumps[3].byImage("setting.png");
+    ASSERT_FALSE(settings.empty());
+    EXPECT_NEAR(std::fmod(settings["rotation"].get<double>(), 360.0), 0.0, 1e-3);
+    EXPECT_EQ(settings["actions"], 0);
 }
 
 TEST(SettingsPanel, InDressUpTheButtonsOpenToTheRightAlongTheTop) {
@@ -112,7 +111,7 @@ TEST(SettingsPanel, OnlyTheCurrentActivitysFlagIsSetAfterEachNewPanel) {
     for (const Expected& e : {Expected{"spa", "Spa_View", true, false, false},
                               Expected{"makeup", "makeupview", false, true, false},
                               Expected{"dressup", "dressupview", false, false, true}}) {
-        Json s = stateAfter(r, e.mark);
+        Json s = stateAt(r, e.mark);
         EXPECT_EQ(s["scene"], e.scene);
         EXPECT_EQ(s["isSpa"], e.spa) << e.mark;
         EXPECT_EQ(s["isMackupArebik"], e.makeup) << e.mark;
@@ -133,31 +132,30 @@ TEST(SettingsPanel, TheSpeakerAndIsSoundAgreeAcrossTitlePanelAndTheNextActivity)
     auto dumps = trees(r);
     ASSERT_EQ(dumps.size(), 5u);
 
-    Json spa = stateAfter(r, "spa");
+    Json spa = stateAt(r, "spa");
     EXPECT_EQ(spa["isSound"], 0);
     EXPECT_EQ(spa["music_volume"], 0.0);
     EXPECT_EQ(spa["effects_volume"], 0.0);
-    EXPECT_NE(nodeShowing(dumps[0], "Speaker_OFF.png"), nullptr);
+    EXPECT_TRUE(dumps[0].hasImage("Speaker_OFF.png"));
 
-    Json on = stateAfter(r, "on");
+    Json on = stateAt(r, "on");
     EXPECT_EQ(on["isSound"], 1);
     EXPECT_EQ(on["music_volume"], 0.2);
     EXPECT_EQ(on["effects_volume"], 1.0);
-    EXPECT_NE(nodeShowing(dumps[1], "Speaker_On.png"), nullptr);
+    EXPECT_TRUE(dumps[1].hasImage("Speaker_On.png"));
     EXPECT_EQ(r.of("music", "op", "play").size(), 1u)
         << "the music is never restarted, only its volume moves";
 
-    EXPECT_NE(nodeShowing(dumps[2], "Speaker_OFF.png"), nullptr)
-        << "pressed, it shows the image it was made with";
-    EXPECT_EQ(stateAfter(r, "off-again")["isSound"], 0);
+    EXPECT_TRUE(dumps[2].hasImage("Speaker_OFF.png")) << "pressed, it shows the image it was made with";
+    EXPECT_EQ(stateAt(r, "off-again")["isSound"], 0);
 
-    EXPECT_EQ(stateAfter(r, "next-spa")["isSound"], 1);
-    EXPECT_NE(nodeShowing(dumps[3], "Speaker_On.png"), nullptr);
-    Json title = stateAfter(r, "title");
+    EXPECT_EQ(stateAt(r, "next-spa")["isSound"], 1);
+    EXPECT_TRUE(dumps[3].hasImage("Speaker_On.png"));
+    Json title = stateAt(r, "title");
     EXPECT_EQ(title["scene"], "main_screen");
     EXPECT_EQ(title["isSound"], 1);
-    EXPECT_NE(nodeShowing(dumps[4], "Speaker_On.png"), nullptr);
-    EXPECT_EQ(nodeShowing(dumps[4], "Speaker_OFF.png"), nullptr);
+    EXPECT_TRUE(dumps[4].hasImage("Speaker_On.png"));
+    EXPECT_FALSE(dumps[4].hasImage("Speaker_OFF.png"));
 }
 
 TEST(SettingsPanel, TheMenuButtonLeadsThroughAFreshLoadingScreenThatAsksForTheInterstitialAgain) {
@@ -195,7 +193,7 @@ TEST(SettingsPanel, TheBackKeyWaitsTwoSecondsThenSilencesAllInputUntilTheSelecti
     EXPECT_NEAR(fades[1]["t"].get<double>(), late, kSlack);
     EXPECT_EQ(fades[1]["duration"], 1.0);
 
-    Json during = stateAfter(r, "loading");
+    Json during = stateAt(r, "loading");
     EXPECT_EQ(during["scene"], "loading_add");
     EXPECT_EQ(during["dispatcher"], false);
     double selection = screenStart(r, "level_screen", 1);
@@ -280,11 +278,11 @@ TEST(SettingsPanel, WithABannerShownTheScreenshotStillShowsTheSceneAtFullHeight)
     ASSERT_EQ(r.of("java", "method", "ShareImageAndroidJNI").size(), 1u);
     auto dumps = trees(r);
     ASSERT_EQ(dumps.size(), 2u);
-    const Json* during = nodeOfClass(dumps[0], "Spa_View");
-    const Json* after = nodeOfClass(dumps[1], "Spa_View");
-    ASSERT_TRUE(during && after);
-    EXPECT_EQ((*during)["scale_y"], 1.0) << "full height until the share request";
-    EXPECT_NEAR((*after)["scale_y"].get<double>(), 0.875, 1e-4) << "fitted to the banner again";
+    const Json& during = dumps[0].byClass("Spa_View");
+    const Json& after = dumps[1].byClass("Spa_View");
+    ASSERT_FALSE(during.empty() || after.empty());
+    EXPECT_EQ(during["scale_y"], 1.0) << "full height until the share request";
+    EXPECT_NEAR(after["scale_y"].get<double>(), 0.875, 1e-4) << "fitted to the banner again";
 
     Picture picture(data + "/ScreenShot.png");
     ASSERT_TRUE(picture.ok());

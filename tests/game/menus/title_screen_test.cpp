@@ -60,17 +60,17 @@ TEST(TitleScreen, EveryButtonStandsInItsPlaceOnceTheEntryIsOver) {
         {"more_button.png", 59.53, 858, 20, 5},
     };
     for (const Place& p : places) {
-        const Json* n = nodeShowing(tree, p.image);
-        ASSERT_NE(n, nullptr) << p.image;
-        EXPECT_NEAR((*n)["x"].get<double>(), p.x, 0.01) << p.image;
-        EXPECT_GE((*n)["y"].get<double>(), p.y - 0.01) << p.image;
-        EXPECT_LE((*n)["y"].get<double>(), p.y + p.hop + 0.01) << p.image;
-        EXPECT_EQ((*n)["z"], p.z) << p.image;
-        EXPECT_NEAR((*n)["scale_x"].get<double>(), 1.0, 1e-6) << p.image;
+        const Json& n = tree.byImage(p.image);
+        ASSERT_FALSE(n.empty()) << p.image;
+        EXPECT_NEAR(n["x"].get<double>(), p.x, 0.01) << p.image;
+        EXPECT_GE(n["y"].get<double>(), p.y - 0.01) << p.image;
+        EXPECT_LE(n["y"].get<double>(), p.y + p.hop + 0.01) << p.image;
+        EXPECT_EQ(n["z"], p.z) << p.image;
+        EXPECT_NEAR(n["scale_x"].get<double>(), 1.0, 1e-6) << p.image;
     }
-    const Json* blink = nodeShowing(tree, "Character_2_EB.png");
-    ASSERT_NE(blink, nullptr);
-    EXPECT_EQ((*blink)["x"], 371.02) << "the blink overlay lies over the character's final place";
+    const Json& blink = tree.byImage("Character_2_EB.png");
+    ASSERT_FALSE(blink.empty());
+    EXPECT_EQ(blink["x"], 371.02) << "the blink overlay lies over the character's final place";
 }
 
 TEST(TitleScreen, TapsAreLostWhileTheTitleListenerIsOffAndHeardAgainAfter) {
@@ -91,8 +91,8 @@ TEST(TitleScreen, TapsAreLostWhileTheTitleListenerIsOffAndHeardAgainAfter) {
                              "\ntap 59 963\necho inside\nstate\nwait 0.3\ntap 59 963\necho after\nstate\n";
         SalonRun r = runSalon(script);
         ASSERT_EQ(r.status, 0) << r.stderrText;
-        EXPECT_EQ(stateAfter(r, "inside")["isSound"], 1) << c.name << ": the speaker tap is lost";
-        EXPECT_EQ(stateAfter(r, "after")["isSound"], 0) << c.name << ": the listener is back on";
+        EXPECT_EQ(stateAt(r, "inside")["isSound"], 1) << c.name << ": the speaker tap is lost";
+        EXPECT_EQ(stateAt(r, "after")["isSound"], 0) << c.name << ": the listener is back on";
     }
 }
 
@@ -128,11 +128,10 @@ TEST(TitleScreen, TheSpeakerImageAndIsSoundAgreeHoweverQuicklyItIsFlipped) {
     auto dumps = trees(r);
     ASSERT_EQ(dumps.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        Json s = stateAfter(r, std::to_string(i + 1));
+        Json s = stateAt(r, std::to_string(i + 1));
         bool on = i % 2 == 1;
         EXPECT_EQ(s["isSound"], on ? 1 : 0) << "tap " << i + 1;
-        EXPECT_NE(nodeShowing(dumps[i], on ? "Speaker_On.png" : "Speaker_OFF.png"), nullptr)
-            << "tap " << i + 1;
+        EXPECT_TRUE(dumps[i].hasImage(on ? "Speaker_On.png" : "Speaker_OFF.png")) << "tap " << i + 1;
         EXPECT_EQ(s["music_volume"], on ? 0.2 : 0.0) << "tap " << i + 1;
         EXPECT_EQ(s["effects_volume"], on ? 1.0 : 0.0) << "tap " << i + 1;
     }
@@ -171,8 +170,8 @@ TEST(TitleScreen, ComingBackFromTheSelectionShowsTheSpeakerAsItWasLeft) {
     EXPECT_EQ(s["music_volume"], 0.0);
     EXPECT_EQ(s["effects_volume"], 0.0);
     Tree tree = lastTree(r);
-    EXPECT_NE(nodeShowing(tree, "Speaker_OFF.png"), nullptr);
-    EXPECT_EQ(nodeShowing(tree, "Speaker_On.png"), nullptr);
+    EXPECT_TRUE(tree.hasImage("Speaker_OFF.png"));
+    EXPECT_FALSE(tree.hasImage("Speaker_On.png"));
     for (auto& [key, value] : s["mackup_values"].items()) EXPECT_EQ(value, 0) << key;
     for (auto& [key, value] : s["dreesup_values"].items()) EXPECT_EQ(value, 0) << key;
 }
