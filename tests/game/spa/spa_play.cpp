@@ -44,6 +44,12 @@ const Layout& layout() {
     return measured;
 }
 
+Play Play::empty() {
+    Play p;
+    p.script_.clear();
+    return p;
+}
+
 Play& Play::raw(const std::string& lines) {
     script_ += lines;
     return *this;

@@ -29,6 +29,8 @@ const Layout& layout();
 class Play {
 public:
     explicit Play(const std::string& before = "") : script_(toSpaScript(before)) {}
+    // A builder with an empty script, for runs that reach the scene their own way.
+    static Play empty();
     Play& raw(const std::string& lines);
     Play& wait(double seconds);
     Play& frames(int n);
