@@ -17,6 +17,9 @@ using namespace scene_trace;
 // (the spa); ends 1.1 s after the scene was entered, once it takes touches.
 std::string toSpaScript(const std::string& before = "");
 
+// The member name of element `i` of a member array: "pimples[3]".
+std::string indexed(const std::string& array, int i);
+
 // Where to touch, measured from the scene once it has settled.
 struct Layout {
     Pt next, previous;

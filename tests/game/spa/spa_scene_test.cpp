@@ -2,6 +2,7 @@
 // follows the banner, and the settings panel's share.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <set>
 
@@ -13,8 +14,6 @@ namespace spa_test {
 namespace {
 
 constexpr double kPark = 1e8;
-
-std::string indexedName(const std::string& name, int i) { return name + "[" + std::to_string(i) + "]"; }
 
 // How a member is scaled: to the window (sx, sy), tall (sx, sy * ScaleXY), or not checked.
 enum class Fit { Window, Tall, Any };
@@ -71,14 +70,16 @@ std::vector<Expected> expectedMembers() {
     e.insert(e.end(), items.begin(), items.end());
     // The tools as dragged wait off screen; only those that fade in when picked are clear.
     const std::vector<std::tuple<const char*, int, int>> hands = {
-        {"hand_soap", 4, 255},          {"hand_shower", 4, 255},       {"hand_towel", 4, 255},
-        {"hand_pink_stick", 4, 255},    {"hand_blue_stick", 4, 255},   {"hand_eye_mask_left", 10, 0},
-        {"hand_eye_mask_right", 10, 0}, {"hand_pimple_remover", 10, 255}, {"hand_steamer", 10, 0},
-        {"hand_clipper", 10, 255},      {"hand_dark_remover", 10, 255}, {"hand_cucumber_left", 10, 0},
+        {"hand_soap", 4, 255},          {"hand_shower", 4, 255},
+        {"hand_towel", 4, 255},         {"hand_pink_stick", 4, 255},
+        {"hand_blue_stick", 4, 255},    {"hand_eye_mask_left", 10, 0},
+        {"hand_eye_mask_right", 10, 0}, {"hand_pimple_remover", 10, 255},
+        {"hand_steamer", 10, 0},        {"hand_clipper", 10, 255},
+        {"hand_dark_remover", 10, 255}, {"hand_cucumber_left", 10, 0},
         {"hand_cucumber_right", 10, 0}, {"hand_spray", 13, 0},
     };
     for (auto [name, z, opacity] : hands) e.push_back({name, kPark, kPark, z, Fit::Any, 1, opacity});
-    for (int p = 0; p < 7; ++p) e.push_back({indexedName("tool_pages", p), p == 0 ? 0.0 : 768.0, 0, 2});
+    for (int p = 0; p < 7; ++p) e.push_back({indexed("tool_pages", p), p == 0 ? 0.0 : 768.0, 0, 2});
     return e;
 }
 
@@ -88,9 +89,9 @@ struct FacePart {
     double x, y;
 };
 const std::vector<FacePart> kFaceParts = {
-    {"eye_white", 408, 586},         {"eyeball", 404, 586},           {"character", 385, 512},
-    {"dirt_mask", 405, 567},         {"eyebrow", 402, 639},           {"dark_circle_left", 307, 563},
-    {"dark_circle_right", 499, 563}, {"eyelash", 407, 592},           {"dirt_right", 504, 562},
+    {"eye_white", 408, 586},         {"eyeball", 404, 586},   {"character", 385, 512},
+    {"dirt_mask", 405, 567},         {"eyebrow", 402, 639},   {"dark_circle_left", 307, 563},
+    {"dark_circle_right", 499, 563}, {"eyelash", 407, 592},   {"dirt_right", 504, 562},
     {"dirt_left", 302, 559},         {"dirt_nose", 409, 495},
 };
 
@@ -122,7 +123,7 @@ void expectBuilt(const Tree& t, double scaleXY) {
     std::vector<std::string> order;
     for (const FacePart& f : kFaceParts) order.push_back(f.member);
     for (int i = 0; i < 6; ++i)
-        for (const char* name : {"pimples", "left_hairs", "right_hairs"}) order.push_back(indexedName(name, i));
+        for (const char* name : {"pimples", "left_hairs", "right_hairs"}) order.push_back(indexed(name, i));
     auto face = t.children(layer.value("path", std::string("?")));
     ASSERT_EQ(face.size(), order.size());
     for (size_t i = 0; i < face.size(); ++i) {
@@ -137,7 +138,7 @@ void expectBuilt(const Tree& t, double scaleXY) {
     }
 
     for (int i = 0; i < 10; ++i) {
-        const json& drop = t.byMember(indexedName("water_drops", i));
+        const json& drop = t.byMember(indexed("water_drops", i));
         SCOPED_TRACE(drop.dump());
         EXPECT_EQ(drop["z"], 2);
         EXPECT_FALSE(drop["visible"].get<bool>());
@@ -145,7 +146,7 @@ void expectBuilt(const Tree& t, double scaleXY) {
         EXPECT_EQ(drop["actions"], 1) << "its endless run down";
     }
     for (int i = 0; i < 47; ++i) {
-        const json& marker = t.byMember(indexedName("hidden_point_sprites", i));
+        const json& marker = t.byMember(indexed("hidden_point_sprites", i));
         EXPECT_EQ(marker["z"], -2) << i;
         expectScale(marker, Fit::Tall, 0.8, scaleXY);
     }
@@ -184,13 +185,16 @@ TEST(SpaScene, EveryMemberNodeCarriesItsOwnMemberName) {
     SalonRun r = play(Play().tree("built"));
     ASSERT_EQ(r.status, 0) << r.stderrText;
     Tree t = treeAt(r, "built");
-    std::vector<std::string> names = {"character_layer", "shower_particle", "pimple_particle", "steam_particle",
-                                      "spray_glow"};
+    std::vector<std::string> names = {"character_layer", "shower_particle", "pimple_particle",
+                                      "steam_particle", "spray_glow"};
     for (const Expected& e : expectedMembers()) names.push_back(e.member);
     for (const FacePart& f : kFaceParts) names.push_back(f.member);
-    for (auto [array, size] : {std::pair{"pimples", 6}, {"left_hairs", 6}, {"right_hairs", 6}, {"water_drops", 10},
+    for (auto [array, size] : {std::pair{"pimples", 6},
+                               {"left_hairs", 6},
+                               {"right_hairs", 6},
+                               {"water_drops", 10},
                                {"hidden_point_sprites", 47}})
-        for (int i = 0; i < size; ++i) names.push_back(indexedName(array, i));
+        for (int i = 0; i < size; ++i) names.push_back(indexed(array, i));
 
     std::multiset<std::string> seen;
     for (const json& n : t.nodes())
@@ -205,7 +209,7 @@ TEST(SpaScene, TheWaterDropsRunDownEachInItsOwnTimeBetweenOneAndTwoSeconds) {
     Tree a = treeAt(r, "a"), b = treeAt(r, "b");
     std::set<long> speeds;  // points a second, rounded to a hundredth
     for (int i = 0; i < 10; ++i) {
-        std::string m = indexedName("water_drops", i);
+        std::string m = indexed("water_drops", i);
         EXPECT_EQ(a.byMember(m)["x"], b.byMember(m)["x"]) << m;
         double dy = b.byMember(m)["y"].get<double>() - a.byMember(m)["y"].get<double>();
         if (dy > 0) continue;  // it went back to the top in between
@@ -224,7 +228,16 @@ TEST(SpaScene, TouchesInTheFirstSecondDoNothing) {
     const Pt soap = layout().item("soap_item");
     Play early = Play::empty();
     early.raw("wait 4.6\ntap 623 424\nwait 6.5\ntap 384 512\nwait 1.1\n");
-    SalonRun r = runSalon(early.mark("early").tap(layout().next).down(soap).frames(2).up(soap).frames(1).tree("early-tree").wait(1).state("late").script());
+    SalonRun r = runSalon(early.mark("early")
+                              .tap(layout().next)
+                              .down(soap)
+                              .frames(2)
+                              .up(soap)
+                              .frames(1)
+                              .tree("early-tree")
+                              .wait(1)
+                              .state("late")
+                              .script());
     ASSERT_EQ(r.status, 0) << r.stderrText;
     auto events = between(r, "early", "late");
     EXPECT_TRUE(effects(events).empty()) << "no tap sound";
@@ -237,7 +250,13 @@ TEST(SpaScene, TouchesInTheFirstSecondDoNothing) {
 TEST(SpaScene, TheSceneHangsFromTheTopOfTheWindowAndFollowsTheBannerEveryFrame) {
     const std::string banner = "ad-available home yes\nad-banner-height 102\nad-received home\n";
     Play p(banner);
-    p.tree("tenth").raw("ad-banner-height 51\n").frames(1).tree("half").raw("ad-available home no\n").frames(1).tree("none");
+    p.tree("tenth")
+        .raw("ad-banner-height 51\n")
+        .frames(1)
+        .tree("half")
+        .raw("ad-available home no\n")
+        .frames(1)
+        .tree("none");
     SalonRun r = play(p, {"", {"--frame", "768x1020"}});  // 102 pixels: a tenth of the height
     ASSERT_EQ(r.status, 0) << r.stderrText;
     for (auto [mark, factor] : {std::pair{"tenth", 0.9}, {"half", 0.95}, {"none", 1.0}}) {
@@ -255,7 +274,13 @@ TEST(SpaPanel, SharingTakesAPictureOfTheFaceWithoutTheToolBarWhileTheScreenKeeps
     std::string data = freshDirectory("spa-share");
     std::string dir = freshDirectory("spa-shot");
     Play p;
-    p.tap({61, 958}).wait(2.0).shot(dir + "/before.png").mark("share").tap({61, 658}).wait(0.3).shot(dir + "/after.png");
+    p.tap({61, 958})
+        .wait(2.0)
+        .shot(dir + "/before.png")
+        .mark("share")
+        .tap({61, 658})
+        .wait(0.3)
+        .shot(dir + "/after.png");
     p.tree("after");
     SalonRun r = play(p, {data, {}});
     ASSERT_EQ(r.status, 0) << r.stderrText;
