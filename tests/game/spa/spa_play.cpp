@@ -15,6 +15,8 @@ std::string toSpaScript(const std::string& before) {
     return before + "wait 4.6\ntap 623 424\nwait 6.5\ntap 384 512\nwait 1.7\n";
 }
 
+std::string indexed(const std::string& array, int i) { return array + "[" + std::to_string(i) + "]"; }
+
 Pt Layout::item(const std::string& member) const {
     auto it = items.find(member);
     if (it == items.end()) {
@@ -42,6 +44,12 @@ const Layout& layout() {
         return l;
     }();
     return measured;
+}
+
+Play Play::empty() {
+    Play p;
+    p.script_.clear();
+    return p;
 }
 
 Play& Play::raw(const std::string& lines) {

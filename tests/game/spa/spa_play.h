@@ -17,6 +17,9 @@ using namespace scene_trace;
 // (the spa); ends 1.1 s after the scene was entered, once it takes touches.
 std::string toSpaScript(const std::string& before = "");
 
+// The member name of element `i` of a member array: "pimples[3]".
+std::string indexed(const std::string& array, int i);
+
 // Where to touch, measured from the scene once it has settled.
 struct Layout {
     Pt next, previous;
@@ -29,6 +32,8 @@ const Layout& layout();
 class Play {
 public:
     explicit Play(const std::string& before = "") : script_(toSpaScript(before)) {}
+    // A builder with an empty script, for runs that reach the scene their own way.
+    static Play empty();
     Play& raw(const std::string& lines);
     Play& wait(double seconds);
     Play& frames(int n);
