@@ -10,7 +10,6 @@
 // Assets are generated into a temporary directory at start-up.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +26,7 @@
 #include "engine/backends/software/software_renderer.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
+#include "summary.h"
 
 namespace {
 
@@ -375,108 +375,40 @@ BENCHMARK(BM_Labels)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // ---------------------------------------------------------------------------------------------
 // The summary: medians of the runs above and their ratios to the targets.
 
-double toMilliseconds(double value, benchmark::TimeUnit unit) {
-    switch (unit) {
-        case benchmark::kNanosecond:
-            return value * 1e-6;
-        case benchmark::kMicrosecond:
-            return value * 1e-3;
-        case benchmark::kMillisecond:
-            return value;
-        case benchmark::kSecond:
-            return value * 1e3;
+void printSummary(const salon_bench::SummaryReporter& reporter) {
+    using salon_bench::verdict;
+    const auto one = reporter.median("BM_SpriteFrameEngine/threads:1");
+    const auto four = reporter.median("BM_SpriteFrameEngine/threads:4");
+    const auto floor = reporter.median("BM_SpriteFrameFloor");
+    const auto erase = reporter.median("BM_EraserStrokeEngine/threads:1");
+    const auto erase4 = reporter.median("BM_EraserStrokeEngine/threads:4");
+    const auto eraseFloor = reporter.median("BM_EraserStrokeFloor");
+    for (auto [label, value] : {std::pair{"sprite frame, engine, 1 thread", one},
+                                std::pair{"sprite frame, engine, 4 threads", four},
+                                std::pair{"sprite frame, bare pixman (floor)", floor},
+                                std::pair{"eraser stroke, engine, 1 thread", erase},
+                                std::pair{"eraser stroke, engine, 4 threads", erase4},
+                                std::pair{"eraser stroke, bare pixman", eraseFloor}}) {
+        if (value) std::printf("  %-36s %8.3f ms\n", label, *value);
     }
-    return value;
+    if (one && floor)
+        std::printf("  engine 1 thread / floor           %5.2f  (target <= 1.15: %s)\n", *one / *floor,
+                    verdict(*one <= 1.15 * *floor));
+    if (four && floor)
+        std::printf("  engine 4 threads / floor          %5.2f  (target <= 0.50: %s)\n", *four / *floor,
+                    verdict(*four <= 0.5 * *floor));
+    if (erase)
+        std::printf("  eraser stroke, engine, 1 thread   %6.3f ms (target <= 0.60 ms: %s)\n", *erase,
+                    verdict(*erase <= 0.6));
+    if (erase4)
+        std::printf("  eraser stroke, engine, 4 threads  %6.3f ms (target <= 0.60 ms: %s)\n", *erase4,
+                    verdict(*erase4 <= 0.6));
+    if (erase && eraseFloor) std::printf("  eraser, engine 1 thread / pixman  %5.2f\n", *erase / *eraseFloor);
 }
-
-// The console report, remembering each benchmark's median real time (the median aggregate
-// when repetitions make one, else the median of the plain runs).
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        benchmark::ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name =
-                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            const double ms = toMilliseconds(run.GetAdjustedRealTime(), run.time_unit);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians_[name] = ms;
-            } else if (run.run_type == Run::RT_Iteration) {
-                plain_[name].push_back(ms);
-            }
-        }
-    }
-
-    std::optional<double> median(const std::string& name) const {
-        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
-        auto it = plain_.find(name);
-        if (it == plain_.end() || it->second.empty()) return std::nullopt;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
-
-    void printSummary() const {
-        const auto one = median("BM_SpriteFrameEngine/threads:1");
-        const auto four = median("BM_SpriteFrameEngine/threads:4");
-        const auto floor = median("BM_SpriteFrameFloor");
-        const auto erase = median("BM_EraserStrokeEngine/threads:1");
-        const auto erase4 = median("BM_EraserStrokeEngine/threads:4");
-        const auto eraseFloor = median("BM_EraserStrokeFloor");
-        auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-        std::printf("\nMedians, real time:\n");
-        for (auto [label, value] : {std::pair{"sprite frame, engine, 1 thread", one},
-                                    std::pair{"sprite frame, engine, 4 threads", four},
-                                    std::pair{"sprite frame, bare pixman (floor)", floor},
-                                    std::pair{"eraser stroke, engine, 1 thread", erase},
-                                    std::pair{"eraser stroke, engine, 4 threads", erase4},
-                                    std::pair{"eraser stroke, bare pixman", eraseFloor}}) {
-            if (value) std::printf("  %-36s %8.3f ms\n", label, *value);
-        }
-        if (one && floor)
-            std::printf("  engine 1 thread / floor           %5.2f  (target <= 1.15: %s)\n", *one / *floor,
-                        verdict(*one <= 1.15 * *floor));
-        if (four && floor)
-            std::printf("  engine 4 threads / floor          %5.2f  (target <= 0.50: %s)\n", *four / *floor,
-                        verdict(*four <= 0.5 * *floor));
-        if (erase)
-            std::printf("  eraser stroke, engine, 1 thread   %6.3f ms (target <= 0.60 ms: %s)\n", *erase,
-                        verdict(*erase <= 0.6));
-        if (erase4)
-            std::printf("  eraser stroke, engine, 4 threads  %6.3f ms (target <= 0.60 ms: %s)\n", *erase4,
-                        verdict(*erase4 <= 0.6));
-        if (erase && eraseFloor)
-            std::printf("  eraser, engine 1 thread / pixman  %5.2f\n", *erase / *eraseFloor);
-    }
-
-private:
-    std::map<std::string, double> medians_;
-    std::map<std::string, std::vector<double>> plain_;
-};
 
 }  // namespace
 
+// Ten repetitions, interleaved, aggregates only; the command line may say otherwise.
 int main(int argc, char** argv) {
-    // Ten repetitions, interleaved in random order so that the renderer and the floor see the
-    // same load on a shared machine; aggregates only. The command line may say otherwise
-    // (later flags win).
-    std::string defaults[] = {"--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_report_aggregates_only=true"};
-    std::vector<char*> args{argv[0]};
-    for (std::string& flag : defaults) args.push_back(flag.data());
-    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-    int count = int(args.size());
-    args.push_back(nullptr);
-
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    return 0;
+    return salon_bench::runWithSummary(argc, argv, 10, printSummary);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/director.h"
 #include "engine/core/file_utils.h"
@@ -35,25 +36,67 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 
 void RenderTexture::end() {
     drawing_ = false;
+    flush();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
+    // Every pixel is replaced, so what is pending would not show: drop it rather than draw it.
+    pending_.clear();
     float alpha = std::clamp(a, 0.0f, 1.0f);
     uint32_t fill = Canvas::argb(channel(a), channel(r * alpha), channel(g * alpha), channel(b * alpha));
     std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), fill);
 }
 
+Affine RenderTexture::windowToCanvas() const {
+    const Size size = getContentSize();
+    const double sx = size.width > 0 ? canvas_.width / double(size.width) : 1.0;
+    const double sy = size.height > 0 ? canvas_.height / double(size.height) : 1.0;
+    return Affine{sx, 0, 0, sy, 0, 0} * worldToNodeTransform();
+}
+
 void RenderTexture::visit(Node* node) {
     if (!node) return;
     Director& director = Director::getInstance();
-    Renderer* renderer = director.getRenderer();
-    if (!renderer) return;
+    if (!director.getRenderer()) return;
+    // Taking the list draws this texture's pending visits first when it holds the texture.
     DrawList items = director.drawListFor(node);
-    for (DrawItem& item : items) item.colorMask = colorMask_;
-    renderer->draw(items, canvas_);
+    const bool inScene = getParent() != nullptr;
+    const Affine toCanvas = inScene ? windowToCanvas() : Affine::identity();
+    bool readsCanvas = false;
+    for (DrawItem& item : items) {
+        item.colorMask = colorMask_;
+        if (inScene) {
+            item.transform = toCanvas * item.transform;
+            // Under rotation the clip becomes the bounding box of the turned rectangle.
+            if (item.clip) item.clip = toCanvas.applyToRect(*item.clip);
+        }
+        readsCanvas = readsCanvas || item.kind == DrawItem::Kind::Canvas;
+    }
+    pending_.insert(pending_.end(), std::make_move_iterator(items.begin()),
+                    std::make_move_iterator(items.end()));
+    // A texture's pixels (this one's or another's) may change before end(), and a list only
+    // points at them: such visits, like those outside begin()/end(), are drawn at once.
+    if (!drawing_ || readsCanvas) flush();
+}
+
+void RenderTexture::flush() const {
+    if (pending_.empty()) return;
+    if (Renderer* renderer = Director::getInstance().getRenderer()) renderer->draw(pending_, canvas_);
+    pending_.clear();
+}
+
+Canvas& RenderTexture::getCanvas() {
+    flush();
+    return canvas_;
+}
+
+const Canvas& RenderTexture::getCanvas() const {
+    flush();
+    return canvas_;
 }
 
 bool RenderTexture::saveToFile(const std::string& fileName) {
+    flush();
     std::string path = files::getWritablePath() + fileName;
     Renderer* renderer = Director::getInstance().getRenderer();
     bool ok = false;
@@ -68,6 +111,8 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
 }
 
 void RenderTexture::draw(DrawContext& ctx, const Affine& world, float opacity) {
+    // The list only points at the pixels: they must hold every visit before it is composed.
+    flush();
     if (canvas_.width <= 0 || canvas_.height <= 0) return;
     Size size = getContentSize();
     DrawItem item;

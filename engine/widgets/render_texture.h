@@ -1,7 +1,8 @@
 // RenderTexture: an off-screen picture (8-bit RGBA, premultiplied) that nodes are drawn into, that
 // can be saved as a PNG in the writable directory, and that shows itself like a sprite when it is
-// added to a scene (its size, centre anchor). It owns its pixels; drawing and saving go through
-// the Director's renderer and happen at once, on the calling (main) thread.
+// added to a scene (its size, centre anchor). It owns its pixels. What is visited between begin()
+// and end() is composed in one renderer draw (the Director's renderer) at end(); saving happens
+// at the call. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -22,20 +23,33 @@ public:
     static std::unique_ptr<RenderTexture> create(int width, int height, uint32_t depthStencilFormat = 0);
     RenderTexture(int width, int height);
 
-    // Drawing is bracketed by begin() (or beginWithClear) and end(), as the game writes it;
-    // every visit() draws at once, so what is drawn is the node's state at the call.
+    // Drawing is bracketed by begin() (or beginWithClear) and end(), as the game writes it.
+    // Each visit() in between takes the visited subtree's draw list at the call, so what is
+    // drawn is the nodes' state at the call; end() composes them all in one renderer draw.
+    // Whatever reads or replaces the pixels meanwhile (getCanvas, saveToFile, clear, the
+    // texture being drawn itself) sees every earlier visit drawn.
     void begin();
     // begin() after clearing to the colour (channels 0..1, not premultiplied).
     void beginWithClear(float r, float g, float b, float a);
-    // Draws `node` and its subtree as placed in the window (its world transform) over what the
-    // texture holds. A node whose parent chain is hidden draws nothing.
+    // Draws `node` and its subtree over what the texture holds; outside begin()/end() it is
+    // drawn at once. A node whose parent chain is hidden draws nothing.
+    // Where it lands: while the texture is in a scene (it has a parent), the node is drawn as
+    // it sits relative to the texture: through (texture's world-to-node) x (node's
+    // node-to-world), with the texture's node space laid on the canvas (its origin at the
+    // canvas's bottom-left corner, its content size stretched over the canvas). A texture
+    // drawn through the same parents therefore shows the node where the node itself shows.
+    // A texture in no scene draws the node as placed in the window (its world transform).
     using Node::visit;
     void visit(Node* node);
     void end();
     bool isDrawing() const { return drawing_; }
 
+    // Fills every pixel with the colour (channels 0..1, not premultiplied).
     void clear(float r, float g, float b, float a);
-    // Channels written by what is drawn from now on (mask::R | mask::G ...); default mask::ALL.
+    // Channels written by what is visited from now on (mask::R | mask::G ...); default
+    // mask::ALL. Each visit keeps the mask in force at its call. With mask::A alone, the
+    // pixels keep their straight colour while their alpha changes (the canvas stays validly
+    // premultiplied); masks that write colour channels keep the old bits of the others.
     void setColorMask(uint8_t mask) { colorMask_ = mask; }
     uint8_t getColorMask() const { return colorMask_; }
 
@@ -43,13 +57,21 @@ public:
     // Traces `file` {path, ok}; on failure logs why and returns false (never throws).
     bool saveToFile(const std::string& fileName);
 
-    Canvas& getCanvas() { return canvas_; }
-    const Canvas& getCanvas() const { return canvas_; }
+    // The pixels, with every visit so far drawn.
+    Canvas& getCanvas();
+    const Canvas& getCanvas() const;
 
     void draw(DrawContext& ctx, const Affine& world, float opacity) override;
 
 private:
-    Canvas canvas_;
+    // Composes the visits not drawn yet. Logically const: the pixels become what they already
+    // stand for.
+    void flush() const;
+    // Maps window points to canvas points for visit(), while the texture is in a scene.
+    Affine windowToCanvas() const;
+
+    mutable Canvas canvas_;
+    mutable DrawList pending_;  // visits since the last flush, in order
     uint8_t colorMask_ = mask::ALL;
     bool drawing_ = false;
 };

@@ -55,7 +55,9 @@ std::optional<Size> SoftwareRenderer::imageSize(const std::string& file) {
 }
 
 bool SoftwareRenderer::addImageFromPng(const std::string& name, const std::vector<uint8_t>& png) {
-    return impl_->textures.add(name, png);
+    if (!impl_->textures.add(name, png)) return false;
+    impl_->frame.forgetStamps();  // brushes resampled from the image it replaced
+    return true;
 }
 
 Size SoftwareRenderer::textSize(const TextStyle& style, const std::string& text) {
@@ -87,20 +89,23 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
                     lastImage = impl_->textures.get(item.image, &lastOpaque);
                     lastName = &item.image;
                 }
-                if (lastImage) frame.addImage(*lastImage, item.source, item, true, lastOpaque);
+                if (lastImage)
+                    frame.addImage(*lastImage, item.source, item,
+                                   {.applyTint = true, .opaque = lastOpaque, .lasting = true});
                 break;
             case DrawItem::Kind::Canvas:
                 if (item.canvas &&
                     item.canvas->pixels.size() == size_t(item.canvas->width) * size_t(item.canvas->height)) {
                     // A canvas drawn into itself reads a snapshot, as the bands write meanwhile.
                     const Canvas& src = item.canvas == &target ? frame.keepCopy(target) : *item.canvas;
-                    frame.addImage(src, item.source, item, true);
+                    frame.addImage(src, item.source, item, {.applyTint = true});
                 }
                 break;
             case DrawItem::Kind::Text:
                 // The tint is baked into the text's image.
                 if (const Canvas* img = impl_->text.render(item.style, item.text, item.tint)) {
-                    frame.addImage(*img, Rect(0, 0, float(img->width), float(img->height)), item, false);
+                    frame.addImage(*img, Rect(0, 0, float(img->width), float(img->height)), item,
+                                   {.applyTint = false});
                 }
                 break;
             case DrawItem::Kind::Solid:

@@ -83,6 +83,7 @@ struct BlendCase {
     BlendFunc blend;
     uint32_t before;    // target pixel
     uint32_t expected;  // within +-2 per channel
+    uint8_t colorMask = mask::ALL;
 };
 
 class Blending : public Compositing, public ::testing::WithParamInterface<BlendCase> {};
@@ -96,6 +97,7 @@ TEST_P(Blending, mixes_premultiplied_colours_as_the_blend_function_says) {
     item.opacity = c.opacity;
     item.tint = c.tint;
     item.blend = c.blend;
+    item.colorMask = c.colorMask;
     renderer.draw({item}, canvas);
 
     uint32_t inside = pixelAt(canvas, 14, 14);
@@ -146,7 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"eraser_by_brush_alpha", Canvas::argb(128, 0, 0, 0), 1, kNoTint, BlendFunc::eraser(),
                   Canvas::argb(255, 200, 100, 0), Canvas::argb(127, 100, 50, 0)},
         BlendCase{"eraser_by_opacity", kBlack, 0.25f, kNoTint, BlendFunc::eraser(), kWhite,
-                  Canvas::argb(191, 191, 191, 191)}),
+                  Canvas::argb(191, 191, 191, 191)},
+        // Alpha alone written: the colour keeps its straight value under the new alpha, so the
+        // pixel stays validly premultiplied.
+        BlendCase{"alpha_only_eraser_scales_the_colour_with_the_alpha", Canvas::argb(128, 0, 0, 0), 1,
+                  kNoTint, BlendFunc::eraser(), Canvas::argb(255, 200, 100, 50),
+                  Canvas::argb(127, 100, 50, 25), mask::A},
+        BlendCase{"alpha_only_over_keeps_the_straight_colour", Canvas::argb(128, 128, 0, 0), 1, kNoTint,
+                  BlendFunc::normal(), Canvas::argb(128, 0, 0, 128), Canvas::argb(192, 0, 0, 192), mask::A},
+        BlendCase{"alpha_only_additive_keeps_the_straight_colour", Canvas::argb(100, 100, 0, 0), 1, kNoTint,
+                  BlendFunc::additive(), Canvas::argb(100, 0, 50, 100), Canvas::argb(200, 0, 100, 200),
+                  mask::A},
+        BlendCase{"alpha_only_over_transparent_is_black", Canvas::argb(128, 128, 0, 0), 1, kNoTint,
+                  BlendFunc::normal(), 0, Canvas::argb(128, 0, 0, 0), mask::A},
+        BlendCase{"colour_and_alpha_mask_keeps_the_old_bits", Canvas::argb(128, 0, 0, 0), 1, kNoTint,
+                  BlendFunc::eraser(), Canvas::argb(255, 200, 100, 50), Canvas::argb(127, 100, 100, 50),
+                  mask::R | mask::A}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Compositing, a_clip_rect_limits_drawing_to_it) {
@@ -293,18 +310,10 @@ TEST_F(Compositing, degenerate_or_far_off_transforms_draw_nothing_and_do_not_cra
 // opacities, parts of the brush and stamps hanging over the canvas edges.
 TEST_F(Compositing, a_whole_pixel_eraser_stamp_takes_away_exactly_what_pixman_destination_out_does) {
     std::mt19937 rng(99);
-    auto premultiplied = [&] {
-        const uint32_t a = rng() % 4 == 0 ? (rng() % 2) * 255 : rng() % 256;
-        auto c = [&] { return uint8_t(rng() % (a + 1)); };
-        return Canvas::argb(uint8_t(a), c(), c(), c());
-    };
-    Canvas brushImage(13, 11);
-    for (uint32_t& p : brushImage.pixels) p = premultiplied();
-    assets.writePng("brush.png", brushImage);
+    assets.writePng("brush.png", randomPremultiplied(13, 11, 98));
     const Canvas& brush = *renderer.image("brush.png");  // as decoded, which is what is drawn
 
-    Canvas canvas(61, 47);
-    for (uint32_t& p : canvas.pixels) p = premultiplied();
+    Canvas canvas = randomPremultiplied(61, 47, 97);
     const Canvas before = canvas;
     Canvas expected = canvas;
     pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, expected.width, expected.height,

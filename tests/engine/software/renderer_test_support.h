@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,25 @@ inline int channelDistance(uint32_t a, uint32_t b) {
         d = std::max(d, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
     }
     return d;
+}
+
+// The largest channel difference between two canvases of one size.
+inline int largestDifference(const Canvas& a, const Canvas& b) {
+    int d = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) d = std::max(d, channelDistance(a.pixels[i], b.pixels[i]));
+    return d;
+}
+
+// Valid premultiplied pixels of every kind (clear, opaque, partly transparent), from `seed`.
+inline Canvas randomPremultiplied(int w, int h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Canvas c(w, h);
+    for (uint32_t& p : c.pixels) {
+        const uint32_t a = rng() % 4 == 0 ? (rng() % 2) * 255 : rng() % 256;
+        auto channel = [&] { return uint8_t(rng() % (a + 1)); };
+        p = Canvas::argb(uint8_t(a), channel(), channel(), channel());
+    }
+    return c;
 }
 
 inline std::string argbString(uint32_t p) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -66,6 +67,17 @@ void eraseRow(uint32_t* dst, const uint32_t* src, int n, uint32_t m) {
     }
 }
 
+// Pixel `now` with the straight colour of `old` under its own alpha: each premultiplied colour
+// channel becomes old * newAlpha / oldAlpha, rounded (0 where either alpha is 0), and never
+// exceeds the new alpha.
+uint32_t withOldColour(uint32_t now, uint32_t old) {
+    const uint32_t a = now >> 24, oa = old >> 24;
+    if (a == oa) return old;
+    if (a == 0 || oa == 0) return a << 24;
+    auto c = [&](int shift) { return std::min(a, (((old >> shift) & 0xff) * a + oa / 2) / oa) << shift; };
+    return a << 24 | c(16) | c(8) | c(0);
+}
+
 // The least estimated work worth a band of its own: about 150 us, more than it takes to wake
 // a pool thread that waited through a frame.
 constexpr int64_t kMinBandCost = 500000;
@@ -120,6 +132,43 @@ int clampInt(double v) {
     return std::isnan(v) ? 0 : int(std::clamp(v, -1e9, 1e9));
 }
 
+pixman_fixed_t toFixed(double v) {
+    return pixman_fixed_t(std::lround(std::clamp(v, -32767.0, 32767.0) * 65536.0));
+}
+
+// One axis of an axis-aligned item: source view coordinate = scale * target + offset, and the
+// quad's extent [lo, hi) in target pixels.
+struct AxisMap {
+    double scale, offset, lo, hi;
+};
+
+struct SnappedStamp {
+    StampCache::Key key;  // the brush resampled with the stamp's top-left corner on a pixel corner
+    PixelBox box;         // the target pixels it covers there
+};
+
+// An eraser stamp of item `p` (its view of the source already set) moved to whole pixels; see
+// the rule in the header. Empty when it is too large to keep resampled or covers no pixel.
+std::optional<SnappedStamp> snapStamp(const PreparedItem& p, pixman_repeat_t repeat, AxisMap x, AxisMap y) {
+    const int w = clampInt(firstCentre(x.hi - x.lo)), h = clampInt(firstCentre(y.hi - y.lo));
+    if (w <= 0 || h <= 0 || w > kMaxSnappedStamp || h > kMaxSnappedStamp) return std::nullopt;
+    const int x0 = clampInt(std::floor(x.lo + 0.5)), y0 = clampInt(std::floor(y.lo + 0.5));
+    // In the resampled brush's own pixels, its corner is at 0: view = scale * (pixel + lo) + offset.
+    StampCache::Key key{p.bits,
+                        p.width,
+                        p.height,
+                        p.stride,
+                        p.format,
+                        repeat,
+                        toFixed(x.scale),
+                        toFixed(x.offset + x.scale * x.lo),
+                        toFixed(y.scale),
+                        toFixed(y.offset + y.scale * y.lo),
+                        w,
+                        h};
+    return SnappedStamp{key, {x0, y0, x0 + w, y0 + h}};
+}
+
 }  // namespace
 
 PixelBox PixelBox::intersect(const PixelBox& o) const {
@@ -132,6 +181,7 @@ void FrameBuilder::reset(int targetWidth, int targetHeight) {
     items_.clear();
     canvases_.clear();
     masks_.clear();
+    stamps_.endDraw();
 }
 
 const Canvas& FrameBuilder::keepCopy(const Canvas& canvas) {
@@ -142,7 +192,16 @@ const Canvas& FrameBuilder::keepCopy(const Canvas& canvas) {
 bool FrameBuilder::common(const DrawItem& item, PreparedItem& out) const {
     if (!(item.opacity > 0.0f) || (item.colorMask & mask::ALL) == 0) return false;
     out.op = operatorFor(item.blend);
-    out.keep = ~writeMaskBits(item.colorMask);
+    const uint8_t written = item.colorMask & mask::ALL;
+    out.keep = ~writeMaskBits(written);
+    // Alpha alone on premultiplied pixels: the colour keeps its straight value under the new
+    // alpha. Destination-out scales all four channels by one factor, which is exactly that, so
+    // it is drawn unmasked.
+    out.keepStraight = written == mask::A;
+    if (out.keepStraight && out.op == PIXMAN_OP_OUT_REVERSE) {
+        out.keep = 0;
+        out.keepStraight = false;
+    }
     out.box = {0, 0, width_, height_};
     if (item.clip) {
         const Rect& c = *item.clip;
@@ -156,17 +215,17 @@ bool FrameBuilder::common(const DrawItem& item, PreparedItem& out) const {
 
 // Items are built in place in the list: copying one in (about 150 bytes) is a noticeable
 // part of preparing a small stamp.
-void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawItem& item, bool applyTint,
-                            bool opaque) {
-    if (!prepareImage(source, rect, item, applyTint, opaque, items_.emplace_back())) items_.pop_back();
+void FrameBuilder::addImage(const Canvas& source, const Rect& rect, const DrawItem& item,
+                            SourceTraits traits) {
+    if (!prepareImage(source, rect, item, traits, items_.emplace_back())) items_.pop_back();
 }
 
 void FrameBuilder::addSolid(const DrawItem& item) {
     if (!prepareSolid(item, items_.emplace_back())) items_.pop_back();
 }
 
-bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const DrawItem& item, bool applyTint,
-                                bool opaque, PreparedItem& p) {
+bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const DrawItem& item,
+                                SourceTraits traits, PreparedItem& p) {
     if (!common(item, p)) return false;
     if (source.width <= 0 || source.height <= 0) return false;
     const double sw = rect.size.width, sh = rect.size.height;
@@ -213,29 +272,14 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
                                           clampInt(firstCentre(bx1)), clampInt(firstCentre(by1))}
                                : PixelBox{clampInt(std::floor(bx0)), clampInt(std::floor(by0)),
                                           clampInt(std::ceil(bx1)), clampInt(std::ceil(by1))};
+    const PixelBox clipBox = p.box;
     p.box = p.box.intersect(box);
     if (p.box.empty()) return false;
 
-    if (std::fabs(m00 - 1) < 1e-6 && std::fabs(m11 - 1) < 1e-6 && axisAligned && nearInteger(m02) &&
-        nearInteger(m12)) {
-        // A whole-pixel move: plain copy-blend, no resampling.
-        p.transformed = false;
-        p.offsetX = int(std::lround(m02));
-        p.offsetY = int(std::lround(m12));
-    } else {
-        pixman_f_transform f{};
-        f.m[0][0] = m00, f.m[0][1] = m01, f.m[0][2] = m02;
-        f.m[1][0] = m10, f.m[1][1] = m11, f.m[1][2] = m12;
-        f.m[2][2] = 1;
-        if (!pixman_transform_from_pixman_f_transform(&p.transform, &f)) return false;  // vanishingly small
-        p.transformed = true;
-        // Axis-aligned quads clamp at their edges like a GPU; others fade out.
-        p.repeat = axisAligned && insideSource ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
-    }
-
     p.width = ix1 - ix0;
     p.height = iy1 - iy0;
-    const bool tinted = applyTint && !(item.tint == Color3B{});
+    // Destination-out reads only the source's alpha, which a tint leaves alone.
+    const bool tinted = traits.applyTint && !(item.tint == Color3B{}) && p.op != PIXMAN_OP_OUT_REVERSE;
     if (tinted) {
         Canvas& copy = canvases_.emplace_back(p.width, p.height);
         const uint32_t tr = item.tint.r, tg = item.tint.g, tb = item.tint.b;
@@ -256,8 +300,39 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
     }
     p.opacity = item.opacity >= 1.0f ? uint16_t(0xffff) : unit16(item.opacity);
     // The same pixels either way (their alpha is 255), but pixman then knows it need not blend.
-    p.format = opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+    p.format = traits.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
     p.shape = PreparedItem::Shape::Image;
+
+    // Axis-aligned quads clamp at their edges like a GPU; others fade out.
+    const pixman_repeat_t repeat = axisAligned && insideSource ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+    std::optional<SnappedStamp> snapped;
+    if (std::fabs(m00 - 1) < 1e-6 && std::fabs(m11 - 1) < 1e-6 && axisAligned && nearInteger(m02) &&
+        nearInteger(m12)) {
+        // A whole-pixel move: plain copy-blend, no resampling.
+        p.transformed = false;
+        p.offsetX = int(std::lround(m02));
+        p.offsetY = int(std::lround(m12));
+    } else if (p.op == PIXMAN_OP_OUT_REVERSE && axisAligned &&
+               (snapped = snapStamp(p, repeat, {m00, m02, bx0, bx1}, {m11, m12, by0, by1}))) {
+        p.box = clipBox.intersect(snapped->box);
+        if (p.box.empty()) return false;
+        const Canvas& brush = stamps_.get(snapped->key, traits.lasting);
+        p.bits = brush.pixels.data();
+        p.width = p.stride = brush.width;
+        p.height = brush.height;
+        p.format = PIXMAN_a8r8g8b8;
+        p.transformed = false;
+        p.offsetX = -snapped->box.x0;
+        p.offsetY = -snapped->box.y0;
+    } else {
+        pixman_f_transform f{};
+        f.m[0][0] = m00, f.m[0][1] = m01, f.m[0][2] = m02;
+        f.m[1][0] = m10, f.m[1][1] = m11, f.m[1][2] = m12;
+        f.m[2][2] = 1;
+        if (!pixman_transform_from_pixman_f_transform(&p.transform, &f)) return false;  // vanishingly small
+        p.transformed = true;
+        p.repeat = repeat;
+    }
     estimateCost(p, p.transformed && !axisAligned);
     return true;
 }
@@ -407,7 +482,11 @@ void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0,
             for (int y = 0; y < h; ++y) {
                 uint32_t* row = &target.at(b.x0, b.y0 + y);
                 const uint32_t* old = &saved[size_t(y) * w];
-                for (int x = 0; x < w; ++x) row[x] = (row[x] & ~keep) | (old[x] & keep);
+                if (item.keepStraight) {
+                    for (int x = 0; x < w; ++x) row[x] = withOldColour(row[x], old[x]);
+                } else {
+                    for (int x = 0; x < w; ++x) row[x] = (row[x] & ~keep) | (old[x] & keep);
+                }
             }
         }
     }

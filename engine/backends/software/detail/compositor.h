@@ -1,7 +1,8 @@
 // Turns draw items into pixman composite operations on one canvas. A FrameBuilder prepares a
-// frame on the calling thread (transforms, boxes, tinted copies, solid-shape masks) and owns
-// those temporaries until its next reset(); composeBand() then draws the prepared items into
-// one band of rows with the calling thread's own pixman images. Bands touch disjoint rows and
+// frame on the calling thread (transforms, boxes, tinted copies, solid-shape masks, resampled
+// eraser brushes) and owns those temporaries until its next reset() (the brushes of decoded
+// assets longer); composeBand() then draws the prepared items into one band of rows with the
+// calling thread's own pixman images. Bands touch disjoint rows and
 // read only shared, unchanging data, so any number of threads may compose different bands of
 // the same frame at once, and each row's pixels do not depend on how the frame was split.
 #pragma once
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/backends/software/detail/band_images.h"
+#include "engine/backends/software/detail/stamp_cache.h"
 #include "engine/core/canvas.h"
 #include "engine/core/draw_list.h"
 #include "engine/core/types.h"
@@ -36,9 +38,9 @@ struct PreparedItem {
     // Image: a view of the drawn part of the source (premultiplied ARGB32).
     const uint32_t* bits = nullptr;
     pixman_format_code_t format = PIXMAN_a8r8g8b8;  // x8r8g8b8 for fully opaque sources
-    int width = 0, height = 0, stride = 0;  // stride in pixels
-    bool transformed = false;               // else: source pixel = target pixel + offset
-    pixman_transform_t transform{};         // target pixel space -> source pixel space
+    int width = 0, height = 0, stride = 0;          // stride in pixels
+    bool transformed = false;                       // else: source pixel = target pixel + offset
+    pixman_transform_t transform{};                 // target pixel space -> source pixel space
     int offsetX = 0, offsetY = 0;
     pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
     uint16_t opacity = 0xffff;  // 16-bit alpha of a solid mask; 0xffff draws without one
@@ -48,7 +50,12 @@ struct PreparedItem {
     const uint8_t* mask = nullptr;
     int maskX = 0, maskY = 0, maskWidth = 0, maskHeight = 0, maskStride = 0;  // stride in bytes
 
-    uint32_t keep = 0;  // target bits protected by the colour mask
+    // Target bits protected by the colour mask. With `keepStraight` (alpha written, colour
+    // protected) the protected colour channels keep their straight (un-premultiplied) value
+    // under the new alpha, so the pixel stays a valid premultiplied one; else they keep their
+    // old bits.
+    uint32_t keep = 0;
+    bool keepStraight = false;
 
     // Estimated time to compose, for splitting a frame into bands of equal work: per pixel
     // and per composite call, in units of about 0.3 ns of one core.
@@ -56,17 +63,30 @@ struct PreparedItem {
     uint16_t callCost = 200;
 };
 
+// What the builder may assume about an image's pixels.
+struct SourceTraits {
+    bool applyTint = true;  // the item's tint multiplies the source colour
+    bool opaque = false;    // every pixel is fully opaque, which lets pixman copy where it would blend
+    bool lasting = false;   // the pixels stay the same from draw to draw (a decoded asset)
+};
+
+// Eraser stamps: an axis-aligned destination-out item that would be resampled (scaled, or at a
+// sub-pixel position) is moved to whole pixels (the top-left corner of its box to the nearest
+// pixel corner, halves to the right and down) and erases with its source resampled once at its
+// scale, bilinearly, exactly as pixman would draw it at that whole-pixel position; the
+// resampled brush is cached by source and scale. The snap moves a stamp by at most half a
+// pixel, which a soft brush does not show.
+// Stamps larger than kMaxSnappedStamp pixels a side are resampled by pixman in place.
+inline constexpr int kMaxSnappedStamp = 256;
+
 class FrameBuilder {
 public:
     // Starts a frame for a target of the given size, dropping the previous frame's items and
     // temporaries (the storage is kept for the next frame).
     void reset(int targetWidth, int targetHeight);
 
-    // Adds an image-like item drawing `sourceRect` of `source` (origin bottom-left, y up). With
-    // `applyTint` the item's tint multiplies the source colour. `opaque` says every source pixel
-    // is fully opaque, which lets pixman copy where it would blend.
-    void addImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, bool applyTint,
-                  bool opaque = false);
+    // Adds an image-like item drawing `sourceRect` of `source` (origin bottom-left, y up).
+    void addImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, SourceTraits traits);
     void addSolid(const DrawItem& item);
 
     // Keeps a copy of `canvas` alive for the frame (a render texture drawn into itself).
@@ -74,16 +94,20 @@ public:
 
     const std::vector<PreparedItem>& items() const { return items_; }
 
+    // Forgets the resampled eraser brushes (an image they came from was replaced).
+    void forgetStamps() { stamps_.forget(); }
+
 private:
     bool common(const DrawItem& item, PreparedItem& out) const;
-    bool prepareImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, bool applyTint,
-                      bool opaque, PreparedItem& out);
+    bool prepareImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, SourceTraits traits,
+                      PreparedItem& out);
     bool prepareSolid(const DrawItem& item, PreparedItem& out);
 
     int width_ = 0, height_ = 0;
     std::vector<PreparedItem> items_;
     std::deque<Canvas> canvases_;             // tinted copies and self-draw copies
     std::deque<std::vector<uint8_t>> masks_;  // solid-shape coverage
+    StampCache stamps_;                       // resampled eraser brushes, kept between frames
 };
 
 // Splits rows [0, height) into at most `bands` bands of about equal estimated work, so that
