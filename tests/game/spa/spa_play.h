@@ -3,8 +3,12 @@
 // member name), and a script builder that plays it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "engine/core/canvas.h"
 
 #include "tests/support/salon_run.h"
 #include "tests/support/scene_trace.h"
@@ -45,6 +49,13 @@ public:
     // Rows back and forth from y0 to y1 (window points of the finger) between x0 and x1, one
     // row every `step` points; the finger stays down throughout.
     Play& zigzag(double x0, double x1, double y0, double y1, double step, double secondsPerRow);
+    // Rubs the whole face with the tool in hand, so that a working area at finger + `offset`
+    // passes over every coverage marker and water drop; the finger stays down.
+    Play& rubFace(Pt offset);
+    // Picks `item`, then rubs the face with it.
+    Play& paintFace(const std::string& item, Pt offset) { return pick(item).rubFace(offset); }
+    // Moves of one point each, one a frame, from `from` (where the finger is) to `to`.
+    Play& inch(Pt from, Pt to);
     Play& mark(const std::string& name);
     Play& tree(const std::string& name);
     Play& state(const std::string& name);
@@ -58,5 +69,22 @@ private:
 };
 
 SalonRun play(const Play& p, const SalonOptions& options = {});
+
+// How many of `events` are praise voices.
+int praises(const std::vector<json>& events);
+// How many times `file` was started among `events`.
+int started(const std::vector<json>& events, const std::string& file);
+// The `effect` events of `file` among `events`.
+std::vector<json> effectsOf(const std::vector<json>& events, const std::string& file);
+
+// The largest difference of one channel between two pixels.
+int channelGap(uint32_t a, uint32_t b);
+// The largest channel gap between two pictures over the window-point box [x, y, w, h],
+// sampled every `step` points.
+int largestGap(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w, double h,
+               double step = 4);
+// The share (0..1) of those samples whose channel gap is over `threshold`.
+double changedShare(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w, double h,
+                    int threshold, double step = 4);
 
 }  // namespace spa_test
