@@ -58,6 +58,11 @@ void Spa_View::Shawer_Check() {
         shower->setOpacity(kLocked);
         tool_id = 0;
     }
+    // The shower has left the hand: the lift, often silenced by the lock, has nothing to put
+    // back, and the next touch picks the towel. The eyes open as on a release.
+    tool_in_hand = false;
+    collider->setPosition(PARK);
+    EyeBlink();
     unschedule("Shawer_Check");
     for (engine::Sprite* drop : water_drops) drop->setVisible(true);
 }
