@@ -38,6 +38,12 @@ int markersAt(const Tree& t, int opacity) {
     return n;
 }
 
+// A soap stroke across the lower cheeks (finger y 460, brush y 510), lifted so that the hand
+// flies off the picture.
+Play& strokeAcrossCheeks(Play& p) {
+    return p.pick("soap_item").moveTo({300, 460}, 0.1).moveTo({520, 460}, 0.5).up({520, 460}).wait(0.5);
+}
+
 TEST(SpaPainting, APickLooksLikeNothingHappenedAndHidesTheCharacterLayerForOneFrame) {
     const std::string dir = freshDirectory("spa-pick");
     Play p;
@@ -63,15 +69,9 @@ TEST(SpaPainting, APickLooksLikeNothingHappenedAndHidesTheCharacterLayerForOneFr
 
 TEST(SpaPainting, SoapUncoversTheMaskOnlyAlongItsPathUntilEveryMarkerIsPassedThenAllOfIt) {
     const std::string dir = freshDirectory("spa-soap");
-    // A stroke across the lower cheeks, lifted so the hand is off the picture.
     const Pt brushed{450, 510}, untouched{420, 440};
     Play p;
-    p.shot(dir + "/before.png")
-        .pick("soap_item")
-        .moveTo({300, 460}, 0.1)
-        .moveTo({520, 460}, 0.5)
-        .up({520, 460})
-        .wait(0.5)
+    strokeAcrossCheeks(p.shot(dir + "/before.png"))
         .tree("stroke")
         .shot(dir + "/stroke.png")
         .mark("rub")
@@ -148,12 +148,7 @@ TEST(SpaPainting, MovesOfOnePointStampNothingYetCountTheMarkersThePass) {
 TEST(SpaPainting, APageTurnMidMaskTakesThePaintAwayAndTheNextPickStartsAfresh) {
     const std::string dir = freshDirectory("spa-turn");
     Play p;
-    p.shot(dir + "/before.png")
-        .pick("soap_item")
-        .moveTo({300, 460}, 0.1)
-        .moveTo({520, 460}, 0.5)
-        .up({520, 460})
-        .wait(0.5)
+    strokeAcrossCheeks(p.shot(dir + "/before.png"))
         .toPage(1)
         .toPage(0)
         .tree("back")

@@ -274,14 +274,12 @@ TEST(SpaTreatments, TheClipperPlucksAllTwelveHairsOneAtATimeWithOneBurstAtTheEnd
 }
 
 TEST(SpaTreatments, ADarkCircleFadesFiveAMoveAndGoesOnTheMoveAfterItIsNearlyClear) {
-    struct Circle {
-        bool afterMasks;
-        int moves;
-    };
-    for (Circle c : {Circle{false, 51}, Circle{true, 36}}) {
-        SCOPED_TRACE(c.afterMasks ? "after the eye masks" : "from full");
+    // Moves over the zone until the circle goes: from full, and from the eye masks' 180.
+    const std::pair<bool, int> cases[] = {{false, 51}, {true, 36}};
+    for (auto [afterMasks, moves] : cases) {
+        SCOPED_TRACE(afterMasks ? "after the eye masks" : "from full");
         Play p;
-        if (c.afterMasks) {
+        if (afterMasks) {
             p.toPage(3);
             placeMask(p, false);
             placeMask(p, true).wait(2.5);
@@ -289,7 +287,7 @@ TEST(SpaTreatments, ADarkCircleFadesFiveAMoveAndGoesOnTheMoveAfterItIsNearlyClea
         // The remover's working area sits at finger + (-140, 20): here, on the left eye zone.
         const Pt rub{kLeftEye.x + 140, kLeftEye.y - 20};
         p.toPage(5).pick("dark_remover_item").tree("zones");
-        for (int i = 0; i < c.moves - 1; ++i) p.move({rub.x + (i % 2), rub.y});
+        for (int i = 0; i < moves - 1; ++i) p.move({rub.x + (i % 2), rub.y});
         p.tree("nearly").mark("last").move({rub.x + 1, rub.y}).tree("gone").up(rub).wait(0.5).tree("released");
         SalonRun r = play(p);
         ASSERT_EQ(r.status, 0) << r.stderrText;
@@ -302,7 +300,7 @@ TEST(SpaTreatments, ADarkCircleFadesFiveAMoveAndGoesOnTheMoveAfterItIsNearlyClea
         Tree nearly = treeAt(r, "nearly");
         EXPECT_TRUE(nearly.byMember("dark_circle_left")["visible"].get<bool>());
         EXPECT_EQ(nearly.byMember("dark_circle_left")["opacity"], 5);
-        EXPECT_EQ(nearly.byMember("dark_circle_right")["opacity"], c.afterMasks ? 180 : 255) << "the other eye is not rubbed";
+        EXPECT_EQ(nearly.byMember("dark_circle_right")["opacity"], afterMasks ? 180 : 255) << "the other eye is not rubbed";
         EXPECT_FALSE(treeAt(r, "gone").byMember("dark_circle_left")["visible"].get<bool>());
         auto last = afterMark(r, "last");
         auto b = bursts(last);
