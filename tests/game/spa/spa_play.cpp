@@ -51,6 +51,18 @@ const Layout& layout() {
     return measured;
 }
 
+Pt leftMaskPick() {
+    const Pt c = layout().item("eye_mask_item_left");
+    return {c.x - 40, c.y};
+}
+Pt rightMaskPick() {
+    const Pt c = layout().item("eye_mask_item_right");
+    return {c.x + 40, c.y};
+}
+
+Pt at(const json& node) { return {node["x"].get<double>(), node["y"].get<double>()}; }
+bool parked(const json& node) { return node["x"].get<double>() > 1e7; }
+
 Play& Play::raw(const std::string& lines) {
     script_ += lines;
     return *this;
@@ -94,6 +106,15 @@ Play& Play::rubFace(Pt offset) {
     // The markers and drops lie within x 263..544, y 350..724; rows 35 apart keep the area's box
     // overlapping.
     return zigzag(250 - offset.x, 560 - offset.x, 360 - offset.y, 740 - offset.y, 35, 0.4);
+}
+
+Play& Play::placeMask(bool left) {
+    const Pt eye = left ? kLeftEye : kRightEye;
+    return down(left ? leftMaskPick() : rightMaskPick()).frames(1).move({eye.x, eye.y - 50}).up({eye.x, eye.y - 50});
+}
+
+Play& Play::placeSlice(const std::string& item, Pt rest) {
+    return pick(item).move({rest.x, rest.y - 20}).up({rest.x, rest.y - 20});
 }
 
 Play& Play::inch(Pt from, Pt to) {

@@ -29,6 +29,19 @@ struct Layout {
 };
 const Layout& layout();
 
+// The eye points where the eye masks settle (inside the mask's box at finger + (0, 50)), and
+// the points where the cucumber slices rest (inside the slice's box at finger + (0, 20)).
+inline constexpr Pt kLeftEye{307, 542}, kRightEye{507, 544};
+inline constexpr Pt kLeftRest{306, 568}, kRightRest{507, 573};
+
+// The eye masks overlap on the panel; each is picked where the other does not reach.
+Pt leftMaskPick();
+Pt rightMaskPick();
+
+// A node's position; whether it waits at the off-screen parking point.
+Pt at(const json& node);
+bool parked(const json& node);
+
 // Builds a script that plays the scene from its opening.
 class Play {
 public:
@@ -54,6 +67,10 @@ public:
     Play& rubFace(Pt offset);
     // Picks `item`, then rubs the face with it.
     Play& paintFace(const std::string& item, Pt offset) { return pick(item).rubFace(offset); }
+    // Picks an eye mask (page 3) and lets it settle on its eye, then lifts the finger.
+    Play& placeMask(bool left);
+    // Picks a cucumber slice (page 6) and lets it settle at `rest`, then lifts the finger.
+    Play& placeSlice(const std::string& item, Pt rest);
     // Moves of one point each, one a frame, from `from` (where the finger is) to `to`.
     Play& inch(Pt from, Pt to);
     Play& mark(const std::string& name);

@@ -26,24 +26,6 @@ std::vector<json> particles(const std::vector<json>& events, const std::string& 
 std::vector<json> bursts(const std::vector<json>& events) {
     return particles(events, "MV_ToolCompleteParticle.plist", "reset");
 }
-Pt at(const json& node) { return {node["x"].get<double>(), node["y"].get<double>()}; }
-bool parked(const json& node) { return node["x"].get<double>() > 1e7; }
-
-// Both eye masks overlap on the panel; each is picked where the other does not reach.
-Pt leftMaskPick() { return {layout().item("eye_mask_item_left").x - 40, layout().item("eye_mask_item_left").y}; }
-Pt rightMaskPick() { return {layout().item("eye_mask_item_right").x + 40, layout().item("eye_mask_item_right").y}; }
-// A mask settles when its box (at finger + (0, 50)) takes in its eye point.
-const Pt kLeftEye{307, 542}, kRightEye{507, 544};
-Play& placeMask(Play& p, bool left) {
-    const Pt eye = left ? kLeftEye : kRightEye;
-    return p.down(left ? leftMaskPick() : rightMaskPick()).frames(1).move({eye.x, eye.y - 50}).up({eye.x, eye.y - 50});
-}
-// A slice settles when its box (at finger + (0, 20)) takes in a resting point.
-const Pt kLeftRest{306, 568}, kRightRest{507, 573};
-Play& placeSlice(Play& p, const std::string& item, Pt rest) {
-    return p.pick(item).move({rest.x, rest.y - 20}).up({rest.x, rest.y - 20});
-}
-
 struct Wash {
     int page;
     const char* mask;
@@ -160,8 +142,8 @@ TEST(SpaTreatments, EyeMasksSettleOnTheEyesAndFinishTwoOrThreeSecondsAfterTheSec
         SCOPED_TRACE(o.leftFirst ? "left first" : "right first");
         Play p;
         p.toPage(3).mark("masks");
-        placeMask(p, o.leftFirst);
-        placeMask(p, !o.leftFirst).tree("placed").wait(3.5).tree("done");
+        p.placeMask(o.leftFirst);
+        p.placeMask(!o.leftFirst).tree("placed").wait(3.5).tree("done");
         SalonRun r = play(p);
         ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -281,8 +263,8 @@ TEST(SpaTreatments, ADarkCircleFadesFiveAMoveAndGoesOnTheMoveAfterItIsNearlyClea
         Play p;
         if (afterMasks) {
             p.toPage(3);
-            placeMask(p, false);
-            placeMask(p, true).wait(2.5);
+            p.placeMask(false);
+            p.placeMask(true).wait(2.5);
         }
         // The remover's working area sits at finger + (-140, 20): here, on the left eye zone.
         const Pt rub{kLeftEye.x + 140, kLeftEye.y - 20};
@@ -314,8 +296,8 @@ TEST(SpaTreatments, ADarkCircleFadesFiveAMoveAndGoesOnTheMoveAfterItIsNearlyClea
 TEST(SpaTreatments, BothSlicesRestOnTheEyesForThreeSecondsThenGoHome) {
     Play p;
     p.toPage(6).mark("slices");
-    placeSlice(p, "cucumber_item_left", kLeftRest);
-    placeSlice(p, "cucumber_item_right", kRightRest).tree("resting").wait(2.8).tree("still").wait(0.7).tree("home");
+    p.placeSlice("cucumber_item_left", kLeftRest);
+    p.placeSlice("cucumber_item_right", kRightRest).tree("resting").wait(2.8).tree("still").wait(0.7).tree("home");
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -340,8 +322,8 @@ TEST(SpaTreatments, BothSlicesRestOnTheEyesForThreeSecondsThenGoHome) {
 TEST(SpaTreatments, ASliceTakenOffEarlyGoesHomeAloneAndTheOtherStays) {
     Play p;
     p.toPage(6);
-    placeSlice(p, "cucumber_item_left", kLeftRest);
-    placeSlice(p, "cucumber_item_right", kRightRest).wait(1).mark("off").tap(kLeftRest).wait(3.5).tree("later");
+    p.placeSlice("cucumber_item_left", kLeftRest);
+    p.placeSlice("cucumber_item_right", kRightRest).wait(1).mark("off").tap(kLeftRest).wait(3.5).tree("later");
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -357,11 +339,11 @@ TEST(SpaTreatments, ASliceTakenOffEarlyGoesHomeAloneAndTheOtherStays) {
 TEST(SpaTreatments, APageTurnTakesOffWhatRestsOnTheEyesAndItsPendingFinish) {
     Play p;
     p.toPage(3);
-    placeMask(p, true);
+    p.placeMask(true);
     p.toPage(6);
-    placeSlice(p, "cucumber_item_left", kLeftRest);
-    placeSlice(p, "cucumber_item_right", kRightRest).wait(0.2).toPage(3).tree("back").mark("alone");
-    placeMask(p, false).wait(3.5).tree("end");
+    p.placeSlice("cucumber_item_left", kLeftRest);
+    p.placeSlice("cucumber_item_right", kRightRest).wait(0.2).toPage(3).tree("back").mark("alone");
+    p.placeMask(false).wait(3.5).tree("end");
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
