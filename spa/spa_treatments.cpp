@@ -58,6 +58,8 @@ void Spa_View::Shawer_Check() {
         shower->setOpacity(kLocked);
         tool_id = 0;
     }
+    // The shower stays in hand: a lift during the 2 s lock is not seen, and then the next
+    // touch only ends the holding. The eyes stay closed until the next tool is released.
     unschedule("Shawer_Check");
     for (engine::Sprite* drop : water_drops) drop->setVisible(true);
 }

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/praise.h"
+#include "tests/support/pixels.h"
+
 namespace spa_test {
 namespace {
 std::string point(Pt p) {
@@ -52,6 +59,18 @@ Play Play::empty() {
     return p;
 }
 
+Pt leftMaskPick() {
+    const Pt c = layout().item("eye_mask_item_left");
+    return {c.x - 40, c.y};
+}
+Pt rightMaskPick() {
+    const Pt c = layout().item("eye_mask_item_right");
+    return {c.x + 40, c.y};
+}
+
+Pt at(const json& node) { return {node["x"].get<double>(), node["y"].get<double>()}; }
+bool parked(const json& node) { return node["x"].get<double>() > 1e7; }
+
 Play& Play::raw(const std::string& lines) {
     script_ += lines;
     return *this;
@@ -91,11 +110,82 @@ Play& Play::zigzag(double x0, double x1, double y0, double y1, double step, doub
     return *this;
 }
 
+Play& Play::rubFace(Pt offset) {
+    // The markers and drops lie within x 263..544, y 350..724; rows 35 apart keep the area's box
+    // overlapping.
+    return zigzag(250 - offset.x, 560 - offset.x, 360 - offset.y, 740 - offset.y, 35, 0.4);
+}
+
+Play& Play::placeMask(bool left) {
+    const Pt eye = left ? kLeftEye : kRightEye;
+    return down(left ? leftMaskPick() : rightMaskPick()).frames(1).move({eye.x, eye.y - 50}).up({eye.x, eye.y - 50});
+}
+
+Play& Play::placeSlice(const std::string& item, Pt rest) {
+    return pick(item).move({rest.x, rest.y - 20}).up({rest.x, rest.y - 20});
+}
+
+Play& Play::inch(Pt from, Pt to) {
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const int n = int(std::lround(length));
+    for (int i = 1; i <= n; ++i)
+        move({from.x + (to.x - from.x) * i / n, from.y + (to.y - from.y) * i / n});
+    return *this;
+}
+
 Play& Play::mark(const std::string& name) { return raw("echo " + name + "\n"); }
 Play& Play::tree(const std::string& name) { return mark(name).raw("tree\n"); }
 Play& Play::state(const std::string& name) { return mark(name).raw("state\n"); }
 Play& Play::shot(const std::string& file) { return raw("shot " + file + "\n"); }
 
 SalonRun play(const Play& p, const SalonOptions& options) { return runSalon(p.script(), options); }
+
+int praises(const std::vector<json>& events) {
+    int n = 0;
+    for (const std::string& file : effects(events))
+        n += int(std::count(PRAISE_VOICES.begin() + 1, PRAISE_VOICES.end(), file));
+    return n;
+}
+
+int started(const std::vector<json>& events, const std::string& file) { return int(effectsOf(events, file).size()); }
+
+std::vector<json> effectsOf(const std::vector<json>& events, const std::string& file) {
+    std::vector<json> out;
+    for (const json& e : ofType(events, "effect"))
+        if (e["file"] == file) out.push_back(e);
+    return out;
+}
+
+int channelGap(uint32_t a, uint32_t b) {
+    int gap = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        gap = std::max(gap, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+    return gap;
+}
+
+namespace {
+// The channel gaps of the two pictures at the samples of a box.
+std::vector<int> gaps(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w, double h,
+                      double step) {
+    std::vector<int> out;
+    for (double py = y; py < y + h; py += step)
+        for (double px = x; px < x + w; px += step)
+            out.push_back(channelGap(pixelAt(a, float(px), float(py)), pixelAt(b, float(px), float(py))));
+    return out;
+}
+}  // namespace
+
+int largestGap(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w, double h,
+               double step) {
+    std::vector<int> g = gaps(a, b, x, y, w, h, step);
+    return g.empty() ? 0 : *std::max_element(g.begin(), g.end());
+}
+
+double changedShare(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w, double h,
+                    int threshold, double step) {
+    std::vector<int> g = gaps(a, b, x, y, w, h, step);
+    if (g.empty()) return 0;
+    return double(std::count_if(g.begin(), g.end(), [threshold](int v) { return v > threshold; })) / double(g.size());
+}
 
 }  // namespace spa_test

@@ -3,8 +3,12 @@
 // member name), and a script builder that plays it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "engine/core/canvas.h"
 
 #include "tests/support/salon_run.h"
 #include "tests/support/scene_trace.h"
@@ -28,6 +32,19 @@ struct Layout {
 };
 const Layout& layout();
 
+// The eye points where the eye masks settle (inside the mask's box at finger + (0, 50)), and
+// the points where the cucumber slices rest (inside the slice's box at finger + (0, 20)).
+inline constexpr Pt kLeftEye{307, 542}, kRightEye{507, 544};
+inline constexpr Pt kLeftRest{306, 568}, kRightRest{507, 573};
+
+// The eye masks overlap on the panel; each is picked where the other does not reach.
+Pt leftMaskPick();
+Pt rightMaskPick();
+
+// A node's position; whether it waits at the off-screen parking point.
+Pt at(const json& node);
+bool parked(const json& node);
+
 // Builds a script that plays the scene from its opening.
 class Play {
 public:
@@ -50,6 +67,17 @@ public:
     // Rows back and forth from y0 to y1 (window points of the finger) between x0 and x1, one
     // row every `step` points; the finger stays down throughout.
     Play& zigzag(double x0, double x1, double y0, double y1, double step, double secondsPerRow);
+    // Rubs the whole face with the tool in hand, so that a working area at finger + `offset`
+    // passes over every coverage marker and water drop; the finger stays down.
+    Play& rubFace(Pt offset);
+    // Picks `item`, then rubs the face with it.
+    Play& paintFace(const std::string& item, Pt offset) { return pick(item).rubFace(offset); }
+    // Picks an eye mask (page 3) and lets it settle on its eye, then lifts the finger.
+    Play& placeMask(bool left);
+    // Picks a cucumber slice (page 6) and lets it settle at `rest`, then lifts the finger.
+    Play& placeSlice(const std::string& item, Pt rest);
+    // Moves of one point each, one a frame, from `from` (where the finger is) to `to`.
+    Play& inch(Pt from, Pt to);
     Play& mark(const std::string& name);
     Play& tree(const std::string& name);
     Play& state(const std::string& name);
@@ -63,5 +91,22 @@ private:
 };
 
 SalonRun play(const Play& p, const SalonOptions& options = {});
+
+// How many of `events` are praise voices.
+int praises(const std::vector<json>& events);
+// How many times `file` was started among `events`.
+int started(const std::vector<json>& events, const std::string& file);
+// The `effect` events of `file` among `events`.
+std::vector<json> effectsOf(const std::vector<json>& events, const std::string& file);
+
+// The largest difference of one channel between two pixels.
+int channelGap(uint32_t a, uint32_t b);
+// The largest channel gap between two pictures over the window-point box [x, y, w, h],
+// sampled every `step` points.
+int largestGap(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w, double h,
+               double step = 4);
+// The share (0..1) of those samples whose channel gap is over `threshold`.
+double changedShare(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w, double h,
+                    int threshold, double step = 4);
 
 }  // namespace spa_test
