@@ -10,6 +10,7 @@
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/core/settings_store.h"
+#include "engine/core/sprite.h"
 
 namespace {
 double traced(float v) { return engine::trace::real(v); }
@@ -28,6 +29,7 @@ void emitNode(engine::Node* n, const std::string& path) {
     engine::Size cs = n->getContentSize();
     engine::Rect box = n->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, cs.width, cs.height));
     std::string image = n->shownImage();
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(n);
     engine::trace::emit("node", {{"path", path},
                                  {"class", n->className()},
                                  {"image", image.empty() ? engine::trace::Event(nullptr) : engine::trace::Event(image)},
@@ -42,6 +44,7 @@ void emitNode(engine::Node* n, const std::string& path) {
                                  {"scale_y", traced(n->getScaleY())},
                                  {"rotation", traced(n->getRotation())},
                                  {"opacity", n->getOpacity()},
+                                 {"flip_x", sprite && sprite->isFlippedX()},
                                  {"visible", n->isVisible()},
                                  {"shown", n->isShown()},
                                  {"actions", n->getNumberOfRunningActions()},

@@ -174,6 +174,19 @@ TEST(SpaScene, OpensWithEveryMemberInItsPlaceAndTheFaceDrawnInOrder) {
     expectBuilt(treeAt(r, "built"), 1.0);
 }
 
+TEST(SpaScene, TheLeftCircleTheRightPanelMaskAndTheLeftMaskInHandAreMirrored) {
+    SalonRun r = play(Play().tree("built"));
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    Tree t = treeAt(r, "built");
+    for (auto [member, mirrored] : {std::pair{"dark_circle_left", true},
+                                    {"dark_circle_right", false},
+                                    {"eye_mask_item_left", false},
+                                    {"eye_mask_item_right", true},
+                                    {"hand_eye_mask_left", true},
+                                    {"hand_eye_mask_right", false}})
+        EXPECT_EQ(t.byMember(member)["flip_x"], mirrored) << member;
+}
+
 TEST(SpaScene, OnAPhoneFrameSizeTheTallMembersAreShortenedByScaleXY) {
     SalonRun r = play(Play().tree("built").state("built-state"), {"", {"--frame", "640x1136"}});
     ASSERT_EQ(r.status, 0) << r.stderrText;
