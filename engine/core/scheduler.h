@@ -2,12 +2,15 @@
 // a timer whose node is not on stage waits (its time does not advance). Scheduling and
 // unscheduling from inside a callback is safe: changes take effect at once. A timer
 // scheduled during a frame (from input or another callback) starts counting on the next
-// frame, so a delay of d fires d seconds after the moment it was asked for. Main thread only.
+// frame, so a delay of d fires d seconds after the moment it was asked for. A frame's tick walks
+// the list in place (no copy) and each node's timers are indexed, so the cost per timer does not
+// grow with the number of timers. Main thread only.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -27,7 +30,7 @@ public:
     void beginFrame() { inFrame_ = true; }
     void endFrame();
     void tick(double dt);
-    void clear() { timers_.clear(); }
+    void clear();
 
 private:
     struct Timer {
@@ -41,8 +44,16 @@ private:
         bool cancelled = false;
         bool fresh = false;  // scheduled during the current frame
     };
-    std::vector<std::shared_ptr<Timer>> timers_;
+    void cancel(Timer& t);
+    // Drops cancelled timers from the list and the index.
+    void sweep();
+
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::unordered_map<const Node*, std::vector<Timer*>> byTarget_;
+    std::vector<Timer*> freshTimers_;
+    std::vector<const Node*> cancelledTargets_;  // targets with cancelled timers to sweep
     bool inFrame_ = false;
+    bool ticking_ = false;
 };
 
 }  // namespace engine
