@@ -43,7 +43,9 @@ void check(const Case& c) {
         EXPECT_EQ(r.stderrText.find("terminate"), std::string::npos) << r.stderrText;
         return;
     }
-    if (!c.message.empty()) EXPECT_TRUE(anyContains(r.logLines(), c.message)) << c.message;
+    if (!c.message.empty()) {
+        EXPECT_TRUE(anyContains(r.logLines(), c.message)) << c.message;
+    }
     ASSERT_FALSE(r.events.empty());
     for (const auto& e : r.events) ASSERT_FALSE(e.is_discarded()) << "every line of the trace is JSON";
     EXPECT_EQ(r.events.back()["type"], "mark");
@@ -129,7 +131,7 @@ TEST(BadInput, SettingsFiles) {
     std::string data = freshDirectory("older-bad");
     std::ofstream(data + "/UserDefault.xml.bad") << "older";
     std::ofstream(data + "/UserDefault.xml") << "<settings><entry";
-    ASSERT_EQ(runSalon(kTail, {.data = data}).status, 0);
+    ASSERT_EQ(runSalon(kTail, {.data = data, .extra = {}}).status, 0);
     EXPECT_EQ(bytesOf(data + "/UserDefault.xml.bad"), "older");
     EXPECT_EQ(bytesOf(data + "/UserDefault.xml.bad.1"), "<settings><entry");
 }
@@ -180,7 +182,7 @@ TEST(BadInput, AssetDirectories) {
     for (const Case& c : cases) check(c);
 
     std::string empty = freshDirectory("empty-assets");
-    SalonRun r = runSalon(kTail, {.extra = {"--assets", empty}});
+    SalonRun r = runSalon(kTail, {.data = "", .extra = {"--assets", empty}});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
     EXPECT_NE(r.stderrText.find("warning: asset directory '" + empty + "' lacks the game's files (bg_main.png"),
@@ -202,7 +204,7 @@ TEST(BadInput, DataDirectories) {
     for (const Case& c : cases) check(c);
 
     std::string base = freshDirectory("odd-data");
-    SalonRun r = runSalon(kTail, {.data = base + "/d\xff"});
+    SalonRun r = runSalon(kTail, {.data = base + "/d\xff", .extra = {}});
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.of("store-save").size(), 1u);
     EXPECT_EQ(r.of("store-save")[0]["ok"], true);
