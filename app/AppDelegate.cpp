@@ -48,6 +48,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     auto& store = engine::SettingsStore::getInstance();
     if (!store.getBoolForKey("FirstTime")) {
+        // Both keys reach the disk together: a store with "FirstTime" but no "LevelNo" would
+        // read level 0 on every later launch.
+        engine::SettingsStore::WriteBatch together(store);
         store.setBoolForKey("FirstTime", true);
         store.setIntegerForKey("LevelNo", -1);
     } else {

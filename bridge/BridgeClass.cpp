@@ -29,7 +29,19 @@ float BridgeClass::scaleMyView() {
     float a = float(h) * H;
     float b = a / heightY;
     float c = b / H;
-    return 1.0f - c;
+    float factor = 1.0f - c;
+    // A banner as tall as the frame (or taller) would leave no screen, or flip it.
+    constexpr float kLeast = 0.5f;
+    if (!(factor >= kLeast)) {
+        static int loggedHeight = -1;
+        if (loggedHeight != h) {
+            loggedHeight = h;
+            engine::log("banner of %d px leaves too little of a %.0f px frame; the scene keeps half its height", h,
+                        double(heightY));
+        }
+        factor = kLeast;
+    }
+    return factor;
 }
 
 void BridgeClass::showAd() {

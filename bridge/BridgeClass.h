@@ -14,7 +14,8 @@ public:
     // The plug-in's last answer to whether "home" is available.
     static bool isAdShowing;
 
-    // The factor by which a scene squeezes itself vertically to free the banner's strip.
+    // The factor by which a scene squeezes itself vertically to free the banner's strip;
+    // never below 0.5, however tall the banner is reported.
     static float scaleMyView();
     // Marks the banner asked for and shows "home".
     static void showAd();

@@ -1,5 +1,6 @@
 #include "menus/setting_panel.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/activity.h"
@@ -203,8 +204,11 @@ void setting_panel::shareAction() {
     picture->end();
     setVisible(true);
 
-    picture->saveToFile(kScreenshotFile);
+    // The previous picture goes first: if this save fails, the share finds no file rather
+    // than sending an old picture.
     std::string path = engine::files::getWritablePath() + kScreenshotFile;
+    std::remove(path.c_str());
+    picture->saveToFile(kScreenshotFile);
     engine::log("File path ::  %s", path.c_str());
 
     if (scene) scene->Tool_Show();

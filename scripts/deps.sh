@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   sox libsox-fmt-mp3 lame espeak-ng
   xvfb xauth
+  clang
 )
 
 missing=()
@@ -18,15 +19,34 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "deps: installing ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+updated=0
+update_once() {
+  if [ "$updated" -eq 0 ]; then
+    "${sudo_cmd[@]}" apt-get update -q
+    updated=1
+  fi
+}
+install() {
+  echo "deps: installing $*"
+  update_once
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$@"
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  install "${missing[@]}"
+fi
+
+# libFuzzer's runtime: its own package on newer Debian releases, named after clang's version.
+clang_major=$(clang -dumpversion | cut -d. -f1)
+runtime="libclang-rt-${clang_major}-dev"
+if ! dpkg-query -W -f='${Status}' "$runtime" 2>/dev/null | grep -q "install ok installed"; then
+  update_once
+  if apt-cache show "$runtime" >/dev/null 2>&1; then
+    install "$runtime"
+  fi
+fi

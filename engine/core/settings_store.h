@@ -1,11 +1,13 @@
 // The key-value settings store: booleans and integers by string key, kept between runs in
-// "UserDefault.xml" in the writable directory. Every write is saved at once, through a
-// temporary file renamed over the old one, so a crash mid-write never loses or corrupts
-// what was stored. An unreadable file is reported in the log, kept aside (".bad" suffix),
-// and the store starts empty. Main thread only.
+// "UserDefault.xml" in the writable directory. Every write is saved at once, through a new
+// temporary file renamed over the old one, so a crash mid-write never loses or corrupts what
+// was stored; writes made inside a WriteBatch reach the disk together in one such save. An
+// unreadable file (damaged, or not a regular file) is reported in the log, kept aside under a
+// ".bad" name that never replaces an older one, and the store starts empty. Main thread only.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -23,6 +25,19 @@ public:
     // Writes the store now (writes are already saved; kept for callers that ask).
     void flush();
 
+    // While one lives, writes stay in memory; when the outermost one ends, everything written
+    // meanwhile is saved in one durable write. Lives on the stack of the caller.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(SettingsStore& store);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
+
     using Entry = std::variant<bool, int>;
     const std::map<std::string, Entry>& entries();
 
@@ -34,9 +49,16 @@ public:
 private:
     void load();
     void save();
+    void changed();
+    // Notes (once per key and load) that `key` is stored with another type than asked for.
+    void reportTypeMismatch(const std::string& key, const char* wanted);
+    void setAside(const std::string& path, const std::string& problem, bool regular);
 
     std::map<std::string, Entry> entries_;
+    std::set<std::string> mismatchReported_;
     bool loaded_ = false;
+    int batchDepth_ = 0;
+    bool unsaved_ = false;
 };
 
 }  // namespace engine

@@ -23,6 +23,10 @@ void emit(const std::string& type, Event fields) {
     g_sink(e);
 }
 
+std::string toJsonLine(const Event& event) {
+    return event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 double real(float value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", double(value));

@@ -19,6 +19,10 @@ bool hasSink();
 // Emits an event of `type` with `fields`; "t" and "type" are added here.
 void emit(const std::string& type, Event fields = Event::object());
 
+// One event as a line of JSON (no newline). Never throws: bytes that are not valid UTF-8
+// (a file name, a stored key, a script's text) are written as U+FFFD.
+std::string toJsonLine(const Event& event);
+
 // A float as traces show it: rounded to 7 significant digits, so 0.2f reads 0.2.
 double real(float value);
 

@@ -17,6 +17,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->assets.empty()) options->assets = defaultAssetDirectory(argv[0]);
+    std::string warning;
+    if (!checkAssetDirectory(options->assets, error, warning)) {
+        std::fprintf(stderr, "salon: %s\n", error.c_str());
+        return 2;
+    }
+    if (!warning.empty()) std::fprintf(stderr, "salon: warning: %s\n", warning.c_str());
     if (options->data.empty()) options->data = options->headless ? "salon-data" : defaultDataDirectory();
     if (options->headless) return runHeadless(*options);
     return runWindow(*options);

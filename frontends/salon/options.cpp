@@ -113,6 +113,27 @@ std::string defaultAssetDirectory(const char* argv0) {
 #endif
 }
 
+bool checkAssetDirectory(const std::string& dir, std::string& error, std::string& warning) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "asset directory '" + dir + "' " + (fs::exists(dir, ec) ? "is not a directory" : "does not exist");
+        return false;
+    }
+    // What the title screen opens first: a folder without them is not the game's pack.
+    static const char* const kFirstFiles[] = {"bg_main.png", "title.png", "Play_main_screen.png",
+                                              "Background_music.mp3", "BD_Cartoon_Shout_0.ttf"};
+    std::string lacking;
+    int count = 0;
+    for (const char* name : kFirstFiles) {
+        if (fs::is_regular_file(fs::path(dir) / name, ec)) continue;
+        lacking += std::string(count++ ? ", " : "") + name;
+    }
+    if (count > 0)
+        warning = "asset directory '" + dir + "' lacks the game's files (" + lacking +
+                  "); the game runs with blanks in their place";
+    return true;
+}
+
 std::string defaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");

@@ -28,3 +28,8 @@ std::string usageText();
 // The asset pack next to the program in the build tree, or the one given at build time.
 std::string defaultAssetDirectory(const char* argv0);
 std::string defaultDataDirectory();
+
+// Checks the asset directory before the game starts. Returns false with `error` set when it
+// is not a directory at all; sets `warning` (one line) when it lacks files the game opens at
+// start, in which case the game still runs with blanks in their place.
+bool checkAssetDirectory(const std::string& dir, std::string& error, std::string& warning);

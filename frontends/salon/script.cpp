@@ -1,6 +1,8 @@
 #include "frontends/salon/script.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -22,13 +24,12 @@ const std::map<std::string, Args>& commandTable() {
 }
 
 bool toNumber(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    // strtod rather than stod: a value too small to represent (4.9e-324) rounds towards zero
+    // with ERANGE, which stod would turn into an error. Overflow gives infinity and is refused.
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 // Bounds that keep every number representable where the driver uses it.

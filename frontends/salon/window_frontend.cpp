@@ -52,7 +52,7 @@ WindowFrontend::TraceOutput::TraceOutput(const std::string& path) {
     file_.open(path, std::ios::trunc);
     if (!file_) throw std::runtime_error("cannot write events to '" + path + "'");
     // Flushed event by event: a window that goes away abruptly (the display closing) keeps its trace.
-    engine::trace::setSink([this](const engine::trace::Event& e) { file_ << e.dump() << std::endl; });
+    engine::trace::setSink([this](const engine::trace::Event& e) { file_ << engine::trace::toJsonLine(e) << std::endl; });
 }
 
 WindowFrontend::TraceOutput::~TraceOutput() {

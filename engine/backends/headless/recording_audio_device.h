@@ -1,5 +1,6 @@
 // Headless audio backend: plays nothing and records what it was asked to play, so tests
-// can check the sound side without a sound card. Main thread only.
+// can check the sound side without a sound card. It keeps the effects still looping and the
+// latest others, up to kKeptEffects, so a long run does not grow without end. Main thread only.
 #pragma once
 
 #include <map>
@@ -32,7 +33,9 @@ public:
     bool musicPaused = false;
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
+    // Oldest first; at most kKeptEffects, plus any looping ones beyond that still playing.
     std::vector<Effect> effects;
+    static constexpr size_t kKeptEffects = 64;
 };
 
 }  // namespace engine

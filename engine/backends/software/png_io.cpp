@@ -9,6 +9,9 @@
 
 #include <cstring>
 
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 
@@ -54,6 +57,25 @@ std::optional<Canvas> canvasFromSurface(cairo_surface_t* surface) {
     return canvas;
 }
 
+// The largest picture accepted: 8192 x 8192 is 256 MB once decoded, more than any asset needs.
+constexpr uint32_t kMaxSide = 8192;
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Refuses, before anything is decoded, a PNG whose header declares a side above kMaxSide.
+// Bytes that are not a PNG header pass here and are left to the decoder to reject.
+bool sizeAcceptable(const uint8_t* data, size_t size, const std::string& what) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
+    uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    if (w <= kMaxSide && h <= kMaxSide) return true;
+    log("image %s declares %u x %u pixels; refused (at most %u x %u)", what.c_str(), unsigned(w), unsigned(h),
+        unsigned(kMaxSide), unsigned(kMaxSide));
+    return false;
+}
+
 struct ByteReader {
     const uint8_t* data;
     size_t size;
@@ -72,7 +94,14 @@ cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length)
 
 std::optional<Canvas> loadPngCanvas(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    // Read whole and only from a regular file: a FIFO or device under an image's name must
+    // not block the frame. A PNG of kMaxSide squared cannot sensibly take more than 256 MB.
+    std::string bytes;
+    if (files::readRegularFile(path, bytes) != files::ReadStatus::Ok) return std::nullopt;
+    auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (bytes.empty() || !sizeAcceptable(data, bytes.size(), "\"" + path + "\"")) return std::nullopt;
+    ByteReader reader{data, bytes.size()};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
     std::optional<Canvas> canvas = canvasFromSurface(surface);
     cairo_surface_destroy(surface);
     return canvas;
@@ -80,6 +109,7 @@ std::optional<Canvas> loadPngCanvas(const std::string& path) {
 
 std::optional<Canvas> decodePngCanvas(const uint8_t* data, size_t size) {
     if (data == nullptr || size == 0) return std::nullopt;
+    if (!sizeAcceptable(data, size, "data")) return std::nullopt;
     ByteReader reader{data, size};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
     std::optional<Canvas> canvas = canvasFromSurface(surface);
@@ -113,10 +143,22 @@ bool writePngCanvas(const Canvas& canvas, const std::string& path, std::string* 
     image.width = png_uint_32(canvas.width);
     image.height = png_uint_32(canvas.height);
     image.format = PNG_FORMAT_RGBA;
-    bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    // Encoded in memory, then put in place whole: the target is never written through (a
+    // symbolic link planted there is replaced) and a failed write leaves it as it was.
+    png_alloc_size_t bytes = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, rgba.data(), 0, nullptr)) {
+        std::string message = image.message;
+        png_image_free(&image);
+        return fail(message.empty() ? "cannot encode the picture" : message);
+    }
+    std::string encoded(bytes, '\0');
+    bool ok = png_image_write_to_memory(&image, encoded.data(), &bytes, 0, rgba.data(), 0, nullptr) != 0;
     std::string message = image.message;
     png_image_free(&image);
-    if (!ok) return fail(message.empty() ? "cannot write the file" : message);
+    if (!ok) return fail(message.empty() ? "cannot encode the picture" : message);
+    encoded.resize(bytes);
+    std::string why;
+    if (!files::writeFileAtomically(path, encoded, &why)) return fail(why);
     return true;
 }
 

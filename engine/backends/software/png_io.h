@@ -1,6 +1,7 @@
 // PNG files and bytes to and from a Canvas (premultiplied ARGB32, row 0 at the top), through
-// cairo's image surfaces. Plain functions: each call owns what it creates; safe from any thread
-// as long as the caller owns the Canvas. None of them logs; the caller decides what to report.
+// cairo's image surfaces. Plain functions: each call owns what it creates; main thread only
+// (a refused picture is logged). Apart from that refusal none of them logs; the caller
+// decides what to report.
 #pragma once
 
 #include <cstddef>
@@ -12,14 +13,15 @@
 
 namespace engine {
 
-// Decodes the PNG file at `path`. nullopt when it is missing, truncated or damaged.
+// Decodes the PNG file at `path`. nullopt when it is missing, not a regular file, truncated or
+// damaged, or declares more than 8192 pixels on a side (refused with a log line, undecoded).
 std::optional<Canvas> loadPngCanvas(const std::string& path);
 
-// Decodes PNG bytes held in memory. nullopt when they do not decode.
+// Decodes PNG bytes held in memory. nullopt when they do not decode or are too large, as above.
 std::optional<Canvas> decodePngCanvas(const uint8_t* data, size_t size);
 
-// Writes `canvas` as a PNG with alpha. On failure returns false and, when `error` is given,
-// stores a short reason there.
+// Writes `canvas` as a PNG with alpha, through a temporary file renamed over `path`. On failure
+// `path` is left as it was, and when `error` is given it gets a short reason.
 bool writePngCanvas(const Canvas& canvas, const std::string& path, std::string* error = nullptr);
 
 }  // namespace engine

@@ -59,6 +59,17 @@ TEST_F(Services, AudioIsTracedForwardedAndMissingFilesPlayAsSilence) {
     EXPECT_EQ(events("volume")[0]["channel"], "effects");
 }
 
+TEST_F(Services, TheHeadlessRecorderKeepsWhatStillPlaysAndTheLatestOthersOnly) {
+    RecordingAudioDevice device;
+    device.playEffect(1, "music box.mp3", true, 1, 0, 1);
+    for (unsigned id = 2; id < 10000; ++id) device.playEffect(id, "tap.mp3", false, 1, 0, 1);
+    ASSERT_LE(device.effects.size(), RecordingAudioDevice::kKeptEffects + 1);
+    EXPECT_EQ(device.effects.front().id, 1u) << "a loop still playing is kept";
+    EXPECT_EQ(device.effects.back().id, 9999u);
+    device.stopEffect(9999);
+    EXPECT_TRUE(device.effects.back().stopped);
+}
+
 TEST_F(Services, AssetNamesCannotLeaveTheAssetDirectory) {
     files::setAssetDirectory("pack");
     EXPECT_EQ(files::fullPathForFilename("tap button.mp3"), "pack/tap button.mp3");

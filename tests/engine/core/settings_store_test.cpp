@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "engine/core/file_utils.h"
 #include "engine/core/settings_store.h"
@@ -66,6 +71,120 @@ TEST_F(Settings, AnUnreadableFileIsReportedKeptAsideAndTheStoreStartsEmpty) {
         s.setBoolForKey("y", true);  // and it works again
         s.unload();
         EXPECT_TRUE(s.getBoolForKey("y"));
+        fs::remove(s.filePath());
+    }
+}
+
+namespace {
+// The log lines traced so far, as text.
+std::vector<std::string> logTexts(const std::vector<engine::trace::Event>& logs) {
+    std::vector<std::string> out;
+    for (auto& e : logs) out.push_back(e["text"]);
+    return out;
+}
+bool anyContains(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+}
+}  // namespace
+
+TEST_F(Settings, AFileThatIsNotARegularFileIsSetAsideUnreadWithoutBlocking) {
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string&)> plant;
+    };
+    const Case cases[] = {
+        {"a directory", [](const std::string& p) { fs::create_directories(p + "/inner"); }},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto& s = SettingsStore::getInstance();
+        s.unload();
+        fs::remove_all(s.filePath() + ".bad");
+        c.plant(s.filePath());
+        trace_.clear();
+        EXPECT_FALSE(s.hasKey("x"));
+        auto logs = logTexts(events("log"));
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_TRUE(anyContains(logs, std::string("(") + c.kind + ")")) << logs[0];
+        EXPECT_TRUE(anyContains(logs, "kept as")) << logs[0];
+        EXPECT_TRUE(fs::exists(fs::symlink_status(s.filePath() + ".bad")));
+        s.setIntegerForKey("x", 3);
+        s.unload();
+        EXPECT_EQ(s.getIntegerForKey("x"), 3) << "a regular file took its place";
+        fs::remove(s.filePath());
+    }
+}
+
+TEST_F(Settings, AnOlderKeptAsideCopyIsNeverReplacedAndAFailedSetAsideIsReported) {
+    auto& s = SettingsStore::getInstance();
+    std::ofstream(s.filePath() + ".bad") << "older";
+    std::ofstream(s.filePath()) << "damaged <";
+    EXPECT_FALSE(s.hasKey("x"));
+    EXPECT_TRUE(anyContains(logTexts(events("log")), "kept as \"" + s.filePath() + ".bad.1\""));
+    std::ifstream older(s.filePath() + ".bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older");
+
+    // Every name taken: the line says the file could not be kept aside.
+    for (int i = 2; i < 100; ++i) std::ofstream(s.filePath() + ".bad." + std::to_string(i)) << "older";
+    std::ofstream(s.filePath()) << "damaged again <";
+    s.unload();
+    trace_.clear();
+    EXPECT_FALSE(s.hasKey("x"));
+    auto logs = logTexts(events("log"));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(anyContains(logs, "keeping it aside failed")) << logs[0];
+    EXPECT_FALSE(anyContains(logs, "kept as")) << logs[0];
+}
+
+TEST_F(Settings, DuplicateKeysAndValuesReadAsTheWrongTypeAreLoggedNamingTheKey) {
+    auto& s = SettingsStore::getInstance();
+    std::ofstream(s.filePath()) << "<settings><entry key=\"LevelNo\" type=\"int\" value=\"2\"/>"
+                                   "<entry key=\"LevelNo\" type=\"int\" value=\"5\"/>"
+                                   "<entry key=\"FirstTime\" type=\"int\" value=\"1\"/></settings>";
+    EXPECT_EQ(s.getIntegerForKey("LevelNo"), 5) << "the later entry wins";
+    EXPECT_FALSE(s.getBoolForKey("FirstTime"));
+    EXPECT_FALSE(s.getBoolForKey("FirstTime"));
+    auto logs = logTexts(events("log"));
+    ASSERT_EQ(logs.size(), 2u) << "each problem once";
+    EXPECT_TRUE(anyContains(logs, "key \"LevelNo\" appears more than once"));
+    EXPECT_TRUE(anyContains(logs, "key \"FirstTime\" is stored as int but read as bool"));
+    EXPECT_FALSE(fs::exists(s.filePath() + ".bad")) << "the rest of the file is good";
+}
+
+TEST_F(Settings, WritesInABatchReachTheDiskTogetherInOneSave) {
+    auto& s = SettingsStore::getInstance();
+    {
+        SettingsStore::WriteBatch outer(s);
+        s.setBoolForKey("FirstTime", true);
+        {
+            SettingsStore::WriteBatch inner(s);
+            s.setIntegerForKey("LevelNo", -1);
+        }
+        EXPECT_FALSE(fs::exists(s.filePath())) << "nothing on disk until the outer batch ends";
+    }
+    ASSERT_EQ(events("store-save").size(), 1u);
+    EXPECT_EQ(events("store-save")[0]["keys"], nlohmann::json({"FirstTime", "LevelNo"}));
+    s.unload();
+    EXPECT_EQ(s.getIntegerForKey("LevelNo"), -1);
+}
+
+TEST_F(Settings, ALinkPlantedAtTheFileOrItsTemporaryIsReplacedNeverWrittenThrough) {
+    auto& s = SettingsStore::getInstance();
+    const std::string victim = dir_ + "/victim.txt";
+    for (const std::string& planted : {s.filePath(), s.filePath() + ".tmp"}) {
+        SCOPED_TRACE(planted);
+        std::ofstream(victim) << "keep me";
+        fs::create_symlink(victim, planted);
+        s.unload();
+        s.setIntegerForKey("a", 1);
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(s.filePath())));
+        s.unload();
+        EXPECT_EQ(s.getIntegerForKey("a"), 1);
+        fs::remove(planted);
         fs::remove(s.filePath());
     }
 }

@@ -1,6 +1,11 @@
 // How the software renderer loads and saves images: sizes from asset files and PNG bytes,
 // missing or damaged files reported and drawn as nothing, PNG output that keeps alpha.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "engine/backends/software/software_renderer.h"
 #include "renderer_test_support.h"
@@ -23,7 +28,7 @@ TEST(ImageAssets, an_image_size_comes_from_its_file) {
 
 struct BadImage {
     const char* name;
-    enum { Missing, Garbage, Truncated, Empty } kind;
+    enum { Missing, Garbage, Truncated, Empty, Fifo, Oversized } kind;
 };
 
 class UnreadableImage : public ::testing::TestWithParam<BadImage> {};
@@ -46,6 +51,20 @@ TEST_P(UnreadableImage, is_reported_once_and_draws_nothing) {
         case BadImage::Empty:
             assets.writeBytes(file, {});
             break;
+        case BadImage::Fifo:
+            // Opening it for reading would wait for a writer for ever.
+            ASSERT_EQ(mkfifo(assets.path(file).c_str(), 0644), 0);
+            break;
+        case BadImage::Oversized: {
+            // A well-formed header (its checksum fixed) declaring 8193 x 20000 pixels.
+            std::vector<uint8_t> png = good;
+            const uint8_t size[8] = {0, 0, 0x20, 0x01, 0, 0, 0x4e, 0x20};
+            std::copy(size, size + 8, png.begin() + 16);
+            uLong crc = crc32(0, png.data() + 12, 17);
+            for (int i = 0; i < 4; ++i) png[29 + i] = uint8_t(crc >> (24 - 8 * i));
+            assets.writeBytes(file, png);
+            break;
+        }
     }
 
     SoftwareRenderer renderer(1);
@@ -55,13 +74,20 @@ TEST_P(UnreadableImage, is_reported_once_and_draws_nothing) {
     renderer.draw({imageItem(file, 64, 64, Affine::identity())}, canvas);
     EXPECT_EQ(canvas.pixels, Canvas(32, 32, kBlue).pixels);
     EXPECT_EQ(trace.count("missing-asset", "file", file), 1);
+    const bool missing = GetParam().kind == BadImage::Missing;
+    EXPECT_EQ(trace.count("log", "text", "missing asset: \"" + file), missing ? 1 : 0);
+    EXPECT_EQ(trace.count("log", "text", "unreadable asset: \"" + file), missing ? 0 : 1);
+    EXPECT_EQ(trace.count("log", "text", "declares 8193 x 20000 pixels; refused"),
+              GetParam().kind == BadImage::Oversized ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableImage,
                          ::testing::Values(BadImage{"missing", BadImage::Missing},
                                            BadImage{"garbage", BadImage::Garbage},
                                            BadImage{"truncated", BadImage::Truncated},
-                                           BadImage{"empty", BadImage::Empty}),
+                                           BadImage{"empty", BadImage::Empty},
+                                           BadImage{"fifo", BadImage::Fifo},
+                                           BadImage{"oversized", BadImage::Oversized}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageAssets, png_bytes_register_an_image_under_a_name_and_bad_bytes_do_not) {
@@ -113,6 +139,26 @@ TEST(ImageAssets, an_opaque_picture_is_still_saved_with_an_alpha_channel) {
     // IHDR: bit depth at byte 24, colour type at byte 25 (6 = RGB with alpha).
     EXPECT_EQ(png[24], 8);
     EXPECT_EQ(png[25], 6);
+}
+
+TEST(ImageAssets, saving_replaces_a_link_at_the_target_and_a_failed_save_keeps_what_was_there) {
+    TempAssets assets;
+    TraceRecorder trace;
+    SoftwareRenderer renderer(1);
+    assets.writeBytes("victim.png", {'o', 'l', 'd'});
+    std::filesystem::create_symlink(assets.path("victim.png"), assets.path("shot.png"));
+    std::filesystem::create_symlink("/dev/full", assets.path("full.png"));
+    ASSERT_TRUE(renderer.savePng(Canvas(4, 4, kRed), assets.path("shot.png")));
+    ASSERT_TRUE(renderer.savePng(Canvas(4, 4, kRed), assets.path("full.png")));
+    EXPECT_EQ(assets.readBytes("victim.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    for (const char* name : {"shot.png", "full.png"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(assets.path(name)))) << name;
+        EXPECT_TRUE(loadPngCanvas(assets.path(name)).has_value()) << name;
+    }
+    // A target that cannot be replaced is left whole.
+    std::filesystem::create_directories(assets.path("busy.png/inside"));
+    EXPECT_FALSE(renderer.savePng(Canvas(4, 4, kRed), assets.path("busy.png")));
+    EXPECT_TRUE(std::filesystem::is_directory(assets.path("busy.png/inside")));
 }
 
 TEST(ImageAssets, saving_where_it_cannot_write_returns_false_and_logs_the_path) {

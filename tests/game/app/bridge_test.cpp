@@ -65,6 +65,27 @@ TEST(BannerFitting, AZeroHeightBannerLeavesFullHeight) {
     EXPECT_DOUBLE_EQ(titleFit(r).scale, 1.0);
 }
 
+TEST(BannerFitting, ABannerHalfTheFrameOrTallerLeavesHalfTheHeightAndSaysSo) {
+    struct Case {
+        int height;
+        double scale;
+        bool logged;
+    };
+    const Case cases[] = {{510, 0.5, false}, {1019, 0.5, true}, {1020, 0.5, true}, {100000, 0.5, true}};
+    for (const Case& c : cases) {
+        SalonRun r = runSalon("ad-available home yes\nad-banner-height " + std::to_string(c.height) +
+                                  "\nad-received home\nwait 0.5\ntree\nstate\n",
+                              kFrame);
+        ASSERT_EQ(r.status, 0) << r.stderrText;
+        EXPECT_NEAR(titleFit(r).scale, c.scale, 1e-6) << c.height;
+        EXPECT_EQ(r.lastState()["scene"], "main_screen") << c.height;
+        int clampLines = 0;
+        for (const std::string& line : r.logLines())
+            if (line.find("banner of " + std::to_string(c.height) + " px") != std::string::npos) ++clampLines;
+        EXPECT_EQ(clampLines, c.logged ? 1 : 0) << c.height << ": once, not every frame";
+    }
+}
+
 TEST(MoreGames, TheStorePageAddressNamesTheDeveloper) {
     // The more-games button sits at (59.53, 858) once it has slid in (after 2 s).
     SalonRun r = runSalon("wait 3\ntap 60 858\nwait 1\n");

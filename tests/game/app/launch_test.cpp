@@ -17,6 +17,15 @@ TEST(Launch, AFirstLaunchStoresTheDefaultsAndALaterLaunchReadsThemBack) {
     EXPECT_TRUE(second.of("store").empty()) << "a later launch writes nothing";
 }
 
+TEST(Launch, AFirstLaunchSavesBothKeysInOneWriteSoNoKillCanSplitThem) {
+    SalonRun r = runSalon("state\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    auto saves = r.of("store-save");
+    ASSERT_EQ(saves.size(), 1u) << "a kill between two saves would leave FirstTime without LevelNo";
+    EXPECT_EQ(saves[0]["ok"], true);
+    EXPECT_EQ(saves[0]["keys"], nlohmann::json({"FirstTime", "LevelNo"}));
+}
+
 TEST(Launch, PhoneFrameSizesSetBothFlagsAndTheVerticalSqueeze) {
     struct Case {
         const char* frame;

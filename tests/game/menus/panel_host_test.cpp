@@ -2,6 +2,9 @@
 // the two layouts, and what the share asks of its host and in which state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,21 @@ TEST_F(PanelInActivity, ShareHidesTheToolsAtFullHeightWithThePanelOutOfThePictur
     EXPECT_FALSE(host->isScheduled("viewScale")) << "full height while the picture is handed over";
     frames(4);
     EXPECT_TRUE(host->isScheduled("viewScale")) << "fitted to the banner again 0.1 s later";
+}
+
+TEST_F(PanelInActivity, AShareWhoseSaveFailsLeavesNoOldPictureBehindAndStillAsksToShare) {
+    // No renderer is installed here, so the save fails.
+    const std::string old = engine::files::getWritablePath() + "ScreenShot.png";
+    std::ofstream(old) << "the previous picture";
+    start(1, isSpa);
+    host->panel->shareAction();
+    frames(7);
+    EXPECT_FALSE(std::filesystem::exists(old)) << "the host would share the previous picture";
+    ASSERT_EQ(events("file").size(), 1u);
+    EXPECT_EQ(events("file")[0]["ok"], false);
+    auto calls = events("java");
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const engine::trace::Event& e) { return e["method"] == "ShareImageAndroidJNI"; }));
 }
 
 TEST_F(PanelInActivity, ShareCallsNoActivityWhenNoActivityFlagIsSet) {
