@@ -97,34 +97,21 @@ std::optional<Canvas> decode(TIFF* tif, std::string& error) {
 
 }  // namespace
 
-bool looksLikeTiff(const uint8_t* data, size_t size) {
-    if (size < 4) return false;
-    const bool little = data[0] == 'I' && data[1] == 'I' && (data[2] == 42 || data[2] == 43) && data[3] == 0;
-    const bool big = data[0] == 'M' && data[1] == 'M' && data[2] == 0 && (data[3] == 42 || data[3] == 43);
-    return little || big;
-}
-
 std::optional<Canvas> decodeTiffCanvas(const uint8_t* data, size_t size, std::string* errorOut) {
     std::string error;
     std::optional<Canvas> out;
-    if (!looksLikeTiff(data, size)) {
-        error = "not a TIFF";
-    } else {
-        MemoryFile file{data, size};
-        TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-        TIFFOpenOptionsSetErrorHandlerExtR(options, captureError, &error);
-        TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxAllocation);
-        // "m": no memory mapping, the procs above are the only way in.
-        TIFF* tif = TIFFClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc, closeProc,
-                                      sizeProc, mapProc, unmapProc, options);
-        TIFFOpenOptionsFree(options);
-        if (tif) {
-            out = decode(tif, error);
-            TIFFClose(tif);
-        } else if (error.empty()) {
-            error = "not a readable TIFF";
-        }
+    MemoryFile file{data, size};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, captureError, &error);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxAllocation);
+    // "m": no memory mapping, the procs above are the only way in.
+    TIFF* tif = TIFFClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc,
+                                  mapProc, unmapProc, options);
+    TIFFOpenOptionsFree(options);
+    if (tif) {
+        out = decode(tif, error);
+        TIFFClose(tif);
     }
     if (!out && errorOut) *errorOut = error.empty() ? "not a readable TIFF" : error;
     return out;

@@ -13,9 +13,6 @@
 
 namespace engine {
 
-// Whether `data` starts like a TIFF file (either byte order, classic or BigTIFF).
-bool looksLikeTiff(const uint8_t* data, size_t size);
-
 // Decodes the first image of TIFF bytes held in memory. nullopt when they do not decode, with
 // libtiff's reason in `error` when it is given.
 std::optional<Canvas> decodeTiffCanvas(const uint8_t* data, size_t size, std::string* error = nullptr);

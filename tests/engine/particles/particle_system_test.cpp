@@ -323,42 +323,64 @@ TEST_F(ParticleSystemTest, anEmbeddedTextureStandsInWhenTheNamedFileIsMissing) {
     EXPECT_TRUE(eventsOf("missing-asset").empty()) << "the embedded texture is not a missing asset";
 }
 
-TEST_F(ParticleSystemTest, aBrokenFileIsLoggedOnceByNameAndGivesAnEmitterThatDrawsNothing) {
+TEST_F(ParticleSystemTest, aRefusedFileIsLoggedOnceByNameAndGivesAnEmitterFinishedFromTheStart) {
     struct Case {
         const char* file;
         std::optional<std::string> content;  // nullopt: the file does not exist
-        const char* named;                   // the file the log line names
+        const char* says;                    // what the line naming the file says
     };
     const Case cases[] = {
-        {"missing.plist", std::nullopt, "missing.plist"},
-        {"badxml.plist", "<plist><dict><key>maxParticles</key><real>5</dict></plist>", "badxml.plist"},
-        {"empty.plist", "", "empty.plist"},
+        {"missing.plist", std::nullopt, "missing asset"},
+        {"badxml.plist", "<plist><dict><key>maxParticles</key><real>5</dict></plist>", "bad XML"},
+        {"empty.plist", "", "bad XML"},
         {"sheet.plist",
          plist({{"frames",
                  "<dict><key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict></dict>"},
                 {"metadata", "<dict><key>format</key><integer>2</integer></dict>"}}),
-         "sheet.plist"},
-        {"notexture.plist", plist(with(burst(), {{"textureFileName", str("nothere.png")}})), "nothere.png"},
+         "a sprite sheet (frames and metadata), not a particle definition"},
+        {"notexture.plist", plist(with(burst(), {{"textureFileName", str("nothere.png")}})),
+         "texture \"nothere.png\" not found"},
+        {"badtexture.plist", plist(with(burst(), {{"textureFileName", str("garbage.png")}})),
+         "texture \"garbage.png\" is neither a readable PNG nor TIFF"},
         {"badimage.plist",
          plist(
              with(burst(), {{"textureFileName", str("nothere2.png")}, {"textureImageData", str("H4sI!!")}})),
-         "badimage.plist"},
+         "not valid base64"},
+        {"notimage.plist",
+         plist(with(burst(), {{"textureFileName", str("")},
+                              {"textureImageData", str(base64(compress(Bytes(64, 7), Wrapper::Gzip)))}})),
+         "the embedded texture is neither PNG nor TIFF"},
+        {"nothing.plist", plist(with(burst(), {{"maxParticles", integer(0)}})), "nothing to emit"},
     };
+    assets.write("garbage.png", std::string("not an image"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         if (c.content) assets.write(c.file, *c.content);
         ParticleSystem* ps = addFile(c.file);
+        ParticleSystem* again = addFile(c.file);  // the same file twice: still one line
         ASSERT_NE(ps, nullptr);
+        EXPECT_FALSE(ps->isActive()) << "finished from the start";
         frames(10);
         ps->stopSystem();
         ps->resetSystem();
+        EXPECT_FALSE(ps->isActive()) << "a reset does not bring it to life";
         frames(10);
+        EXPECT_EQ(ps->getParticleCount(), 0);
         EXPECT_TRUE(drawn(ps).empty());
-        EXPECT_EQ(logLinesNaming(c.named), 1);
+        EXPECT_TRUE(drawn(again).empty());
+        ASSERT_EQ(logLinesNaming(c.file), 1);
+        for (const auto& e : eventsOf("log")) {
+            const std::string text = e["text"];
+            if (text.find(c.file) != std::string::npos) {
+                EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            }
+        }
     }
-    ASSERT_EQ(eventsOf("missing-asset").size(), 2u);
+    EXPECT_TRUE(eventsOf("particle").empty()) << "no burst plays from a refused file";
+    ASSERT_EQ(eventsOf("missing-asset").size(), 3u);
     EXPECT_EQ(eventsOf("missing-asset")[0]["file"], "missing.plist");
     EXPECT_EQ(eventsOf("missing-asset")[1]["file"], "nothere.png");
+    EXPECT_EQ(eventsOf("missing-asset")[2]["file"], "garbage.png");
 }
 
 TEST_F(ParticleSystemTest, stopLetsLiveParticlesFinishAndResetClearsThemAndEmitsAgainTracedAtTheEmitter) {
@@ -393,13 +415,16 @@ TEST_F(ParticleSystemTest, stopLetsLiveParticlesFinishAndResetClearsThemAndEmits
     EXPECT_EQ(ps->getParticleCount(), 1);
     ps->resetSystem();
     EXPECT_EQ(ps->getParticleCount(), 0) << "a reset clears live particles";
+    ps->setPosition(400, 400);  // moved before its next frame: the burst plays here
+    frames(1);
 
     auto ev = eventsOf("particle");
     ASSERT_EQ(ev.size(), 4u);
+    // The start is traced where the first frame found it: (5, 6) in a parent at (10, 20).
     const struct {
         const char* op;
         float x, y;
-    } expected[] = {{"start", 5, 6}, {"stop", 110, 120}, {"reset", 210, 320}, {"reset", 210, 320}};
+    } expected[] = {{"start", 15, 26}, {"stop", 110, 120}, {"reset", 210, 320}, {"reset", 410, 420}};
     for (size_t i = 0; i < ev.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ev[i]["file"], "endless.plist");
