@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libcairo2-dev libpng-dev libpixman-1-dev libfreetype-dev libpugixml-dev zlib1g-dev
+  libcairo2-dev libpng-dev libpixman-1-dev libfreetype-dev libpugixml-dev zlib1g-dev libtiff-dev
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-dejavu-core

@@ -18,10 +18,21 @@ namespace engine {
 namespace gl {
 inline constexpr uint32_t ZERO = 0;
 inline constexpr uint32_t ONE = 1;
+inline constexpr uint32_t SRC_COLOR = 0x0300;
+inline constexpr uint32_t ONE_MINUS_SRC_COLOR = 0x0301;
 inline constexpr uint32_t SRC_ALPHA = 0x0302;
 inline constexpr uint32_t ONE_MINUS_SRC_ALPHA = 0x0303;
 inline constexpr uint32_t DST_ALPHA = 0x0304;
 inline constexpr uint32_t ONE_MINUS_DST_ALPHA = 0x0305;
+inline constexpr uint32_t DST_COLOR = 0x0306;
+inline constexpr uint32_t ONE_MINUS_DST_COLOR = 0x0307;
+inline constexpr uint32_t SRC_ALPHA_SATURATE = 0x0308;
+
+// Whether `f` is one of the factors above that a blend may use (ZERO, ONE, SRC_COLOR through
+// SRC_ALPHA_SATURATE).
+constexpr bool isBlendFactor(uint32_t f) {
+    return f == ZERO || f == ONE || (f >= SRC_COLOR && f <= SRC_ALPHA_SATURATE);
+}
 inline constexpr uint32_t DEPTH24_STENCIL8 = 0x88F0;
 }  // namespace gl
 
@@ -56,9 +67,9 @@ struct DrawItem {
     enum class Kind { Image, Text, Canvas, Solid };
     Kind kind = Kind::Image;
 
-    std::string image;                    // Image: asset file name (as the game named it)
+    std::string image;                       // Image: asset file name (as the game named it)
     const engine::Canvas* canvas = nullptr;  // Canvas: pixels of a render texture
-    std::string text;                     // Text: the string, drawn with `style`
+    std::string text;                        // Text: the string, drawn with `style`
     TextStyle style;
 
     // The part of the source drawn, in source pixels with the origin at the source's
@@ -66,12 +77,16 @@ struct DrawItem {
     Rect source;
     // Maps local units (0..source.width, 0..source.height, y up) to target points (y up).
     Affine transform;
-    float opacity = 1.0f;       // 0..1, multiplies the source
-    Color3B tint;               // multiplies the source colour (label colour, particle colour)
+    float opacity = 1.0f;  // 0..1, multiplies the source
+    Color3B tint;          // multiplies the source colour (label colour, particle colour)
     BlendFunc blend;
-    bool flipX = false;         // mirror the source horizontally inside `source`
+    // Image items: the blend factors act on the straight colour (source colour times tint,
+    // source alpha times opacity) as GL blends an editor's particle, rather than on the
+    // premultiplied source; ONE then adds the colour even where the alpha is 0.
+    bool straightBlend = false;
+    bool flipX = false;  // mirror the source horizontally inside `source`
     bool flipY = false;
-    std::optional<Rect> clip;   // target points; nothing is drawn outside
+    std::optional<Rect> clip;  // target points; nothing is drawn outside
     uint8_t colorMask = mask::ALL;
 
     bool operator==(const DrawItem&) const = default;

@@ -27,6 +27,15 @@ public:
     // (particle files embed their texture). Returns false when the bytes do not decode.
     virtual bool addImageFromPng(const std::string& name, const std::vector<uint8_t>& png) = 0;
 
+    // The same for TIFF bytes (editors often embed TIFF). On failure `error`, when given,
+    // receives the reason. A backend that decodes no TIFF keeps this default.
+    virtual bool addImageFromTiff(const std::string& name, const std::vector<uint8_t>& tiff,
+                                  std::string* error) {
+        (void)name, (void)tiff;
+        if (error) *error = "this renderer decodes no TIFF";
+        return false;
+    }
+
     // Size in points of `text` laid out with `style`.
     virtual Size textSize(const TextStyle& style, const std::string& text) = 0;
 

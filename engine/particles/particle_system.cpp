@@ -5,6 +5,7 @@
 #include <fstream>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/core/director.h"
@@ -44,57 +45,105 @@ ParticleSystem::ParticleSystem(Token, std::string file) : file_(std::move(file))
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     auto ps = std::make_unique<ParticleSystem>(Token{}, plistFile);
+    ps->restart();
     std::string path = files::fullPathForFilename(plistFile);
+    bool usable = false;
     if (!files::isFileExist(path)) {
         files::reportMissingAsset(plistFile);
     } else if (auto text = readFile(path); !text) {
-        log("particle file \"%s\": cannot be read", plistFile.c_str());
+        ps->report("cannot be read");
     } else {
         std::string error;
         if (auto config = particles::parseParticleConfig(*text, error)) {
             ps->config_ = std::move(*config);
             ps->setPosition(ps->config_.sourcePosition);
-            ps->loadTexture();
+            for (const std::string& note : ps->config_.notes) ps->report(note);
+            usable = ps->loadTexture();
+            if (usable) {
+                std::string clamped =
+                    particles::clampForDrawing(ps->config_, Director::getInstance().getWinSize());
+                if (!clamped.empty()) ps->report(clamped);
+            }
+            if (usable && ps->config_.maxParticles == 0) {
+                ps->report("maxParticles is 0: nothing to emit");
+                usable = false;
+            }
         } else {
-            log("particle file \"%s\": %s", plistFile.c_str(), error.c_str());
+            ps->report(error);
         }
     }
-    ps->restart();
-    ps->traceOp("start");
+    if (usable) {
+        ps->setPending("start");
+    } else {
+        // Finished from the start: it never emits, so whoever removes spent emitters removes it.
+        ps->unusable_ = true;
+        ps->active_ = false;
+    }
     return ps;
 }
 
-void ParticleSystem::loadTexture() {
+void ParticleSystem::report(const std::string& what) const {
+    // Once per file and message: scenes make a burst from one file again and again.
+    static std::set<std::string> reported;
+    if (!reported.insert(file_ + '\n' + what).second) return;
+    log("particle file \"%s\": %s", file_.c_str(), what.c_str());
+}
+
+bool ParticleSystem::loadTexture() {
     Renderer* renderer = Director::getInstance().getRenderer();
-    if (!renderer) return;
+    if (!renderer) return true;  // no pixels to draw: the particles still play
     const std::string& named = config_.textureFileName;
     const std::string& embedded = config_.textureImageData;
     std::optional<Size> size;
+    const bool namedExists = !named.empty() && files::isFileExist(files::fullPathForFilename(named));
     // With an embedded stand-in, ask for the named file only when it exists, so that a
     // texture the file carries itself is not reported as a missing asset.
-    if (!named.empty() && (embedded.empty() || files::isFileExist(files::fullPathForFilename(named)))) {
+    if (!named.empty() && (embedded.empty() || namedExists)) {
         size = renderer->imageSize(named);
         if (size) texture_ = named;
     }
     if (!size && !embedded.empty()) {
-        std::string error;
-        if (auto png = particles::decodeTextureImageData(embedded, error)) {
-            // Named after the particle file: two files may embed different images under one name.
-            std::string name = file_ + "#textureImageData";
-            if (renderer->addImageFromPng(name, *png)) size = renderer->imageSize(name);
-            if (size)
-                texture_ = name;
-            else
-                log("particle file \"%s\": the embedded texture is not a readable PNG", file_.c_str());
-        } else {
-            log("particle file \"%s\": %s", file_.c_str(), error.c_str());
-        }
+        size = loadEmbedded(*renderer);
     } else if (!size && named.empty()) {
-        log("particle file \"%s\": no textureFileName or textureImageData", file_.c_str());
+        report("no textureFileName or textureImageData");
+    } else if (!size) {
+        report(format("texture \"%s\" %s", named.c_str(),
+                      namedExists ? "is neither a readable PNG nor TIFF" : "not found"));
     }
-    if (!size) return;
+    if (!size) return false;
     textureSize_ = *size;
     if (!config_.startSize) config_.startSize = particles::Range{size->width, 0};
+    return true;
+}
+
+std::optional<Size> ParticleSystem::loadEmbedded(Renderer& renderer) {
+    std::string error;
+    auto bytes = particles::decodeTextureImageData(config_.textureImageData, error);
+    if (!bytes) {
+        report(error);
+        return std::nullopt;
+    }
+    // Named after the particle file: two files may embed different images under one name.
+    const std::string name = file_ + "#textureImageData";
+    bool added = false;
+    switch (particles::imageFormatOf(*bytes)) {
+        case particles::ImageFormat::Png:
+            added = renderer.addImageFromPng(name, *bytes);
+            if (!added) report("the embedded texture is PNG and could not be decoded");
+            break;
+        case particles::ImageFormat::Tiff:
+            added = renderer.addImageFromTiff(name, *bytes, &error);
+            if (!added) report("the embedded texture is TIFF and could not be decoded: " + error);
+            break;
+        case particles::ImageFormat::Unknown:
+            report("the embedded texture is neither PNG nor TIFF");
+            break;
+    }
+    std::optional<Size> size = added ? renderer.imageSize(name) : std::nullopt;
+    if (!size) return std::nullopt;
+    texture_ = name;
+    flipTexture_ = config_.yCoordFlipped < 0;
+    return size;
 }
 
 void ParticleSystem::onEnter() {
@@ -109,20 +158,37 @@ void ParticleSystem::onExit() {
 
 void ParticleSystem::stopSystem() {
     if (!active_) return;
+    tracePending();
     active_ = false;
     traceOp("stop");
 }
 
 void ParticleSystem::resetSystem() {
     restart();
-    traceOp("reset");
+    if (!unusable_) setPending("reset");
+}
+
+void ParticleSystem::tracePending() {
+    if (!pendingOp_) return;
+    // Stamped with the time of the call (the burst's first frame may be the next one), so the
+    // event stays with what the game did at that moment (a sound, a tap).
+    const double now = trace::time();
+    trace::setTime(pendingSince_);
+    traceOp(pendingOp_);
+    trace::setTime(now);
+    pendingOp_ = nullptr;
+}
+
+void ParticleSystem::setPending(const char* op) {
+    pendingOp_ = op;
+    pendingSince_ = trace::time();
 }
 
 void ParticleSystem::restart() {
     particles_.clear();
     elapsed_ = 0;
     emitCounter_ = 0;
-    active_ = true;
+    active_ = !unusable_;
     // Reseeding makes every burst after a reset the same as the first.
     rng_.seed(kSeed);
 }
@@ -140,6 +206,8 @@ float ParticleSystem::sample(const particles::Range& r) {
 void ParticleSystem::update(float dt) {
     const size_t budget = size_t(config_.maxParticles);
     if (active_) {
+        // The burst plays from here: where the game has put the emitter by now.
+        tracePending();
         if (std::isinf(config_.emissionRate)) {
             while (particles_.size() < budget) emitOne();
         } else if (config_.emissionRate > 0 && particles_.size() < budget) {
@@ -244,6 +312,8 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world, float opacity) 
         item.tint = {tintChannel(p.color.r, nodeColor.r), tintChannel(p.color.g, nodeColor.g),
                      tintChannel(p.color.b, nodeColor.b)};
         item.blend = config_.blend;
+        item.straightBlend = true;  // the editor's GL preview blends the straight colour
+        item.flipY = flipTexture_;
         item.clip = ctx.clip;
         ctx.items.push_back(std::move(item));
     }

@@ -15,19 +15,25 @@
 
 namespace engine {
 
+class Renderer;
+
 class ParticleSystem : public Node {
     struct Token {
         explicit Token() = default;
     };
 
 public:
-    // Loads `plistFile` (an asset name) and starts emitting. A missing, malformed or
-    // non-particle file is reported in one log line naming it and gives an emitter that
-    // draws nothing, so the caller goes on. The texture is `textureFileName`, else the
-    // file's embedded `textureImageData`; a renderer must be installed in the Director for
-    // the texture to be known. The node starts at the file's source position.
-    // Creation, stopSystem (when it was emitting) and resetSystem each trace a `particle`
-    // event with the emitter's window position at the moment of the call.
+    // Loads `plistFile` (an asset name) and starts emitting. The texture is `textureFileName`
+    // (PNG or TIFF), else the file's embedded `textureImageData` (PNG or TIFF, compressed or
+    // not); a renderer must be installed in the Director for the texture to be known. Particles
+    // blend on their straight colour by the file's GL blend pair. The node starts at the
+    // file's source position; sizes, counts and lives are clamped so that it draws cheaply.
+    // A missing, malformed or non-particle file, or one whose texture cannot be had, is
+    // reported in a log line naming it (once per file and fault) and gives an emitter that is
+    // finished from the start: no particles, never active, even after resetSystem.
+    // Creation and resetSystem trace a `particle` event stamped with the time of the call and
+    // the emitter's window position when the burst first plays (the game usually places it
+    // after the call); stopSystem (when it was emitting) traces one at its call.
     static std::unique_ptr<ParticleSystem> create(const std::string& plistFile);
 
     // Stops emitting; live particles play to the end of their lives.
@@ -60,7 +66,11 @@ private:
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
 
-    void loadTexture();
+    bool loadTexture();  // false: no texture can be had (reported)
+    std::optional<Size> loadEmbedded(Renderer& renderer);
+    void report(const std::string& what) const;
+    void tracePending();
+    void setPending(const char* op);
     void update(float dt);
     void emitOne();
     void advance(Particle& p, float dt) const;
@@ -77,6 +87,10 @@ private:
     double elapsed_ = 0;
     double emitCounter_ = 0;  // particles owed by the emission rate, fractional
     bool active_ = true;
+    bool unusable_ = false;            // refused file: never emits
+    bool flipTexture_ = false;         // an embedded image stored upside down (yCoordFlipped -1)
+    const char* pendingOp_ = nullptr;  // "start" or "reset", traced when the burst first plays
+    double pendingSince_ = 0;          // the trace time of that call
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "tests/support/salon_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -66,7 +66,19 @@ namespace {
 std::string g_lastDir;
 }
 
-std::string lastRunDirectory() { return g_lastDir; }
+std::string lastRunDirectory() {
+    return g_lastDir;
+}
+
+std::string assetPackWith(const std::string& file, const std::string& content) {
+    std::string dir = freshDirectory("pack");
+    for (const auto& entry : fs::directory_iterator(SALON_BINARY_DIR "/assets")) {
+        if (entry.path().filename() != file)
+            fs::create_symlink(entry.path(), fs::path(dir) / entry.path().filename());
+    }
+    std::ofstream(fs::path(dir) / file, std::ios::binary) << content;
+    return dir;
+}
 
 SalonRun runSalon(const std::string& script, const SalonOptions& options) {
     SalonRun run;
@@ -77,8 +89,14 @@ SalonRun runSalon(const std::string& script, const SalonOptions& options) {
     std::ofstream(scriptPath) << script;
     std::string data = options.data.empty() ? dir + "/data" : options.data;
 
-    std::vector<std::string> args = {SALON_BINARY_DIR "/frontends/salon/salon", "--headless", "--events", eventsPath,
-                                     "--data", data, "--assets", SALON_BINARY_DIR "/assets"};
+    std::vector<std::string> args = {SALON_BINARY_DIR "/frontends/salon/salon",
+                                     "--headless",
+                                     "--events",
+                                     eventsPath,
+                                     "--data",
+                                     data,
+                                     "--assets",
+                                     SALON_BINARY_DIR "/assets"};
     if (!options.demo) {
         args.push_back("--script");
         args.push_back(scriptPath);

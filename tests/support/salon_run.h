@@ -2,10 +2,9 @@
 // scenario tests drive the game (each run is a fresh process with fresh game state).
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 struct SalonRun {
     int status = -1;
@@ -23,9 +22,9 @@ struct SalonRun {
 };
 
 struct SalonOptions {
-    std::string data;                 // writable directory; empty: a fresh temporary one
-    std::vector<std::string> extra;   // more command-line arguments
-    bool demo = false;                // run the built-in demo (no --script), in a fresh directory
+    std::string data;                // writable directory; empty: a fresh temporary one
+    std::vector<std::string> extra;  // more command-line arguments
+    bool demo = false;               // run the built-in demo (no --script), in a fresh directory
 };
 
 // The working directory of the last run (where a demo writes its screenshots).
@@ -33,5 +32,9 @@ std::string lastRunDirectory();
 
 // A fresh, empty directory under the test temp dir.
 std::string freshDirectory(const std::string& name);
+
+// A fresh directory that holds the built asset pack (linked, not copied) with `file` replaced by
+// `content`; pass it as `--assets DIR` in SalonOptions::extra (the last --assets counts).
+std::string assetPackWith(const std::string& file, const std::string& content);
 
 SalonRun runSalon(const std::string& script, const SalonOptions& options = {});

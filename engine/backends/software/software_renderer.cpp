@@ -60,6 +60,13 @@ bool SoftwareRenderer::addImageFromPng(const std::string& name, const std::vecto
     return true;
 }
 
+bool SoftwareRenderer::addImageFromTiff(const std::string& name, const std::vector<uint8_t>& tiff,
+                                        std::string* error) {
+    if (!impl_->textures.addTiff(name, tiff, error)) return false;
+    impl_->frame.forgetStamps();
+    return true;
+}
+
 Size SoftwareRenderer::textSize(const TextStyle& style, const std::string& text) {
     return impl_->text.measure(style, text);
 }

@@ -25,6 +25,8 @@ public:
 
     std::optional<Size> imageSize(const std::string& file) override;
     bool addImageFromPng(const std::string& name, const std::vector<uint8_t>& png) override;
+    bool addImageFromTiff(const std::string& name, const std::vector<uint8_t>& tiff,
+                          std::string* error) override;
     Size textSize(const TextStyle& style, const std::string& text) override;
     void draw(const DrawList& items, Canvas& target) override;
     bool savePng(const Canvas& canvas, const std::string& path) override;

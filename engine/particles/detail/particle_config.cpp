@@ -13,9 +13,6 @@
 namespace engine::particles {
 namespace {
 
-// More particles than any effect needs; it keeps a damaged file from exhausting memory.
-constexpr int kParticleLimit = 10000;
-
 struct PlistValue {
     enum class Kind { Number, String, Other };
     Kind kind = Kind::Other;
@@ -103,10 +100,26 @@ ColorRange readColor(const PlistDict& d, const std::string& prefix, const ColorR
             channel("Alpha", fallback.a)};
 }
 
-uint32_t readBlendFactor(const PlistDict& d, const std::string& key, uint32_t fallback) {
+// A blend factor as the file writes it; nullopt when it is no GL factor at all.
+std::optional<uint32_t> readBlendFactor(const PlistDict& d, const std::string& key, uint32_t fallback) {
+    if (!d.has(key)) return fallback;
     auto v = d.number(key);
-    if (!v || *v < 0 || *v > 0xFFFF || *v != std::floor(*v)) return fallback;
+    if (!v || *v < 0 || *v > 0xFFFF || *v != std::floor(*v) || !gl::isBlendFactor(uint32_t(*v)))
+        return std::nullopt;
     return uint32_t(*v);
+}
+
+std::string describeFactor(const PlistDict& d, const std::string& key) {
+    auto v = d.number(key);
+    return v ? format("%g", *v) : "\"" + d.string(key) + "\"";
+}
+
+// The largest value a range draws, and the range pulled under `limit`.
+bool clampRange(Range& r, float limit) {
+    if (r.base + r.spread <= limit) return false;
+    r.base = std::min(r.base, limit);
+    r.spread = std::max(0.0f, limit - r.base);
+    return true;
 }
 
 }  // namespace
@@ -129,15 +142,29 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::str
     }
     PlistDict d(dictNode);
     if (!d.has("maxParticles") && !d.has("emitterType")) {
-        error = "not a particle definition (no maxParticles or emitterType)";
+        error = d.has("frames") ? "a sprite sheet (frames and metadata), not a particle definition"
+                                : "not a particle definition (no maxParticles or emitterType)";
         return std::nullopt;
     }
 
     ParticleConfig c;
-    c.maxParticles = int(std::lround(std::clamp(d.real("maxParticles", 0), 0.0f, float(kParticleLimit))));
+    // Far past the drawing limit, only so that the conversion stays defined.
+    c.maxParticles = int(std::lround(std::clamp(d.real("maxParticles", 0), 0.0f, 1e9f)));
     c.duration = d.real("duration", -1);
-    c.blend.src = readBlendFactor(d, "blendFuncSource", c.blend.src);
-    c.blend.dst = readBlendFactor(d, "blendFuncDestination", c.blend.dst);
+    // Editors default to normal blending on the straight colour.
+    const BlendFunc normal{gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA};
+    auto src = readBlendFactor(d, "blendFuncSource", normal.src);
+    auto dst = readBlendFactor(d, "blendFuncDestination", normal.dst);
+    if (d.number("blendAdditive").value_or(0) != 0) {
+        c.blend = BlendFunc::additive();
+    } else if (src && dst) {
+        c.blend = {*src, *dst};
+    } else {
+        c.blend = normal;
+        c.notes.push_back(format("blend pair (%s, %s) cannot be drawn; drawn as normal blending",
+                                 describeFactor(d, "blendFuncSource").c_str(),
+                                 describeFactor(d, "blendFuncDestination").c_str()));
+    }
     c.lifespan = d.range("particleLifespan", "particleLifespanVariance");
     if (d.number("emissionRate")) {
         c.emissionRate = std::max(0.0f, d.real("emissionRate", 0));
@@ -168,7 +195,40 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::str
     c.rotatePerSecond = d.range("rotatePerSecond", "rotatePerSecondVariance");
     c.textureFileName = d.string("textureFileName");
     c.textureImageData = d.string("textureImageData");
+    c.yCoordFlipped = int(d.real("yCoordFlipped", 1)) < 0 ? -1 : 1;
     return c;
+}
+
+std::string clampForDrawing(ParticleConfig& c, Size window) {
+    std::vector<std::string> changed;
+    const float maxSize = 2 * std::max(window.width, window.height);
+    if (c.maxParticles > kMaxParticles) {
+        changed.push_back(format("maxParticles %d to %d", c.maxParticles, kMaxParticles));
+        c.maxParticles = kMaxParticles;
+    }
+    Range start = c.startSize.value_or(Range{});
+    bool sized = clampRange(start, maxSize);
+    if (c.startSize) c.startSize = start;
+    sized |= !c.finishSizeSameAsStart && clampRange(c.finishSize, maxSize);
+    if (sized) changed.push_back(format("particle sizes to %g points", maxSize));
+    if (clampRange(c.lifespan, kMaxLifespan)) changed.push_back(format("lifespans to %g s", kMaxLifespan));
+
+    // A particle costs the pixels it covers, at most the whole window.
+    float largest = start.base + start.spread;
+    if (!c.finishSizeSameAsStart) largest = std::max(largest, c.finishSize.base + c.finishSize.spread);
+    const double windowArea = double(window.width) * double(window.height);
+    const double perParticle = std::min(double(largest) * double(largest), windowArea);
+    const double budget = kScreensOfPixels * windowArea;
+    if (perParticle > 0 && double(c.maxParticles) * perParticle > budget) {
+        const int fit = std::max(1, int(budget / perParticle));
+        changed.push_back(
+            format("maxParticles %d to %d for particles up to %g points", c.maxParticles, fit, largest));
+        c.maxParticles = fit;
+    }
+    if (changed.empty()) return {};
+    std::string text = "clamped so that it draws in a few milliseconds:";
+    for (size_t i = 0; i < changed.size(); ++i) text += (i ? ", " : " ") + changed[i];
+    return text;
 }
 
 }  // namespace engine::particles

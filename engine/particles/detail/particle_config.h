@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/draw_list.h"
 #include "engine/core/types.h"
@@ -52,7 +53,24 @@ struct ParticleConfig {
 
     std::string textureFileName;
     std::string textureImageData;  // base64 text, empty when the file embeds no texture
+    // 1 (the default): an embedded image is drawn as stored; -1: upside down.
+    int yCoordFlipped = 1;
+
+    // What the parser had to change to make the file drawable, each a sentence for the log.
+    std::vector<std::string> notes;
 };
+
+// Limits that keep one emitter's drawing to a few milliseconds a frame whatever a damaged file
+// says: at most kMaxParticles, no particle larger than twice the window's long side, lives of
+// at most kMaxLifespan seconds, and no more particles than fill kScreensOfPixels windows at
+// their largest size.
+inline constexpr int kMaxParticles = 2000;
+inline constexpr float kMaxLifespan = 60;
+inline constexpr float kScreensOfPixels = 2;
+
+// Applies those limits for a window of `window` points, once the start size is known. Says
+// what it changed in one sentence, or returns an empty string.
+std::string clampForDrawing(ParticleConfig& config, Size window);
 
 // Parses the XML text of a particle .plist. On failure returns nullopt and says why in
 // `error` (bad XML, not a property list, a property list that is not a particle

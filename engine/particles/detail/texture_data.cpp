@@ -91,15 +91,27 @@ std::optional<std::vector<uint8_t>> decodeTextureImageData(std::string_view base
         error = "textureImageData is not valid base64";
         return std::nullopt;
     }
-    if (raw->size() >= kPngSignature.size() &&
-        std::equal(kPngSignature.begin(), kPngSignature.end(), raw->begin()))
-        return raw;
-    auto png = inflateAuto(*raw);
-    if (!png) {
+    if (imageFormatOf(*raw) != ImageFormat::Unknown) return raw;
+    auto image = inflateAuto(*raw);
+    if (!image) {
         error = "textureImageData is not gzip or zlib data, or is damaged";
         return std::nullopt;
     }
-    return png;
+    return image;
+}
+
+ImageFormat imageFormatOf(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() >= kPngSignature.size() &&
+        std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin()))
+        return ImageFormat::Png;
+    if (bytes.size() >= 4) {
+        const uint8_t* b = bytes.data();
+        // Either byte order; 42 classic TIFF, 43 BigTIFF.
+        if ((b[0] == 'I' && b[1] == 'I' && (b[2] == 42 || b[2] == 43) && b[3] == 0) ||
+            (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && (b[3] == 42 || b[3] == 43)))
+            return ImageFormat::Tiff;
+    }
+    return ImageFormat::Unknown;
 }
 
 }  // namespace engine::particles

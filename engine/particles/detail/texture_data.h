@@ -1,5 +1,5 @@
 // Decoding of the texture a particle file embeds: base64 text of gzip- or zlib-compressed
-// PNG bytes. Pure functions on byte buffers; no ownership kept, any thread.
+// PNG or TIFF bytes. Pure functions on byte buffers; no ownership kept, any thread.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,12 @@ std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
 std::optional<std::vector<uint8_t>> inflateAuto(const std::vector<uint8_t>& compressed,
                                                 size_t maxBytes = size_t(64) << 20);
 
-// The PNG bytes of a `textureImageData` value; `error` says why when it returns nullopt.
-// Data that is already a PNG (not compressed) is accepted as it is.
+// The image bytes of a `textureImageData` value; `error` says why when it returns nullopt.
+// Data that is already a PNG or TIFF (not compressed) is accepted as it is.
 std::optional<std::vector<uint8_t>> decodeTextureImageData(std::string_view base64, std::string& error);
+
+enum class ImageFormat { Png, Tiff, Unknown };
+// The format image bytes announce by their signature.
+ImageFormat imageFormatOf(const std::vector<uint8_t>& bytes);
 
 }  // namespace engine::particles

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/backends/software/software_renderer.h"
 #include "engine/core/director.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "tests/engine/particles/particle_test_support.h"
+#include "tests/support/tiff_bytes.h"
 
 namespace engine {
 namespace {
@@ -323,42 +325,64 @@ TEST_F(ParticleSystemTest, anEmbeddedTextureStandsInWhenTheNamedFileIsMissing) {
     EXPECT_TRUE(eventsOf("missing-asset").empty()) << "the embedded texture is not a missing asset";
 }
 
-TEST_F(ParticleSystemTest, aBrokenFileIsLoggedOnceByNameAndGivesAnEmitterThatDrawsNothing) {
+TEST_F(ParticleSystemTest, aRefusedFileIsLoggedOnceByNameAndGivesAnEmitterFinishedFromTheStart) {
     struct Case {
         const char* file;
         std::optional<std::string> content;  // nullopt: the file does not exist
-        const char* named;                   // the file the log line names
+        const char* says;                    // what the line naming the file says
     };
     const Case cases[] = {
-        {"missing.plist", std::nullopt, "missing.plist"},
-        {"badxml.plist", "<plist><dict><key>maxParticles</key><real>5</dict></plist>", "badxml.plist"},
-        {"empty.plist", "", "empty.plist"},
+        {"missing.plist", std::nullopt, "missing asset"},
+        {"badxml.plist", "<plist><dict><key>maxParticles</key><real>5</dict></plist>", "bad XML"},
+        {"empty.plist", "", "bad XML"},
         {"sheet.plist",
          plist({{"frames",
                  "<dict><key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict></dict>"},
                 {"metadata", "<dict><key>format</key><integer>2</integer></dict>"}}),
-         "sheet.plist"},
-        {"notexture.plist", plist(with(burst(), {{"textureFileName", str("nothere.png")}})), "nothere.png"},
+         "a sprite sheet (frames and metadata), not a particle definition"},
+        {"notexture.plist", plist(with(burst(), {{"textureFileName", str("nothere.png")}})),
+         "texture \"nothere.png\" not found"},
+        {"badtexture.plist", plist(with(burst(), {{"textureFileName", str("garbage.png")}})),
+         "texture \"garbage.png\" is neither a readable PNG nor TIFF"},
         {"badimage.plist",
          plist(
              with(burst(), {{"textureFileName", str("nothere2.png")}, {"textureImageData", str("H4sI!!")}})),
-         "badimage.plist"},
+         "not valid base64"},
+        {"notimage.plist",
+         plist(with(burst(), {{"textureFileName", str("")},
+                              {"textureImageData", str(base64(compress(Bytes(64, 7), Wrapper::Gzip)))}})),
+         "the embedded texture is neither PNG nor TIFF"},
+        {"nothing.plist", plist(with(burst(), {{"maxParticles", integer(0)}})), "nothing to emit"},
     };
+    assets.write("garbage.png", std::string("not an image"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         if (c.content) assets.write(c.file, *c.content);
         ParticleSystem* ps = addFile(c.file);
+        ParticleSystem* again = addFile(c.file);  // the same file twice: still one line
         ASSERT_NE(ps, nullptr);
+        EXPECT_FALSE(ps->isActive()) << "finished from the start";
         frames(10);
         ps->stopSystem();
         ps->resetSystem();
+        EXPECT_FALSE(ps->isActive()) << "a reset does not bring it to life";
         frames(10);
+        EXPECT_EQ(ps->getParticleCount(), 0);
         EXPECT_TRUE(drawn(ps).empty());
-        EXPECT_EQ(logLinesNaming(c.named), 1);
+        EXPECT_TRUE(drawn(again).empty());
+        ASSERT_EQ(logLinesNaming(c.file), 1);
+        for (const auto& e : eventsOf("log")) {
+            const std::string text = e["text"];
+            if (text.find(c.file) != std::string::npos) {
+                EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            }
+        }
     }
-    ASSERT_EQ(eventsOf("missing-asset").size(), 2u);
+    EXPECT_TRUE(eventsOf("particle").empty()) << "no burst plays from a refused file";
+    ASSERT_EQ(eventsOf("missing-asset").size(), 3u);
     EXPECT_EQ(eventsOf("missing-asset")[0]["file"], "missing.plist");
     EXPECT_EQ(eventsOf("missing-asset")[1]["file"], "nothere.png");
+    EXPECT_EQ(eventsOf("missing-asset")[2]["file"], "garbage.png");
 }
 
 TEST_F(ParticleSystemTest, stopLetsLiveParticlesFinishAndResetClearsThemAndEmitsAgainTracedAtTheEmitter) {
@@ -393,13 +417,16 @@ TEST_F(ParticleSystemTest, stopLetsLiveParticlesFinishAndResetClearsThemAndEmits
     EXPECT_EQ(ps->getParticleCount(), 1);
     ps->resetSystem();
     EXPECT_EQ(ps->getParticleCount(), 0) << "a reset clears live particles";
+    ps->setPosition(400, 400);  // moved before its next frame: the burst plays here
+    frames(1);
 
     auto ev = eventsOf("particle");
     ASSERT_EQ(ev.size(), 4u);
+    // The start is traced where the first frame found it: (5, 6) in a parent at (10, 20).
     const struct {
         const char* op;
         float x, y;
-    } expected[] = {{"start", 5, 6}, {"stop", 110, 120}, {"reset", 210, 320}, {"reset", 210, 320}};
+    } expected[] = {{"start", 15, 26}, {"stop", 110, 120}, {"reset", 210, 320}, {"reset", 410, 420}};
     for (size_t i = 0; i < ev.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ev[i]["file"], "endless.plist");
@@ -460,6 +487,161 @@ TEST_F(ParticleSystemTest, theSameStepsGiveTheSameDrawListsAndLeaveTheSharedRand
     auto second = run();
     ASSERT_FALSE(first[0].empty());
     EXPECT_EQ(first, second);
+}
+
+// A 4 x 4 picture, top half red and bottom half blue, opaque.
+std::vector<uint32_t> redOverBlue() {
+    std::vector<uint32_t> px(16);
+    for (int i = 0; i < 16; ++i) px[size_t(i)] = i < 8 ? 0xffff0000u : 0xff0000ffu;
+    return px;
+}
+
+TEST_F(ParticleSystemTest, texturesInTiffOrPngEmbeddedOrNamedDrawUprightUnlessTheFileSaysTheyAreFlipped) {
+    SoftwareRenderer pixels(1);
+    Director::getInstance().setRenderer(&pixels);
+    const Bytes tiff = makeTiff(4, 4, redOverBlue(), {TiffLayout::Alpha::Straight, COMPRESSION_LZW});
+    assets.write("texture.tif", tiff);
+    struct Case {
+        const char* file;
+        PlistKeys keys;
+        bool upsideDown;
+    };
+    const Case cases[] = {
+        {"named-tiff.plist", {{"textureFileName", str("texture.tif")}}, false},
+        {"embedded-tiff-gzip.plist",
+         {{"textureFileName", str("gone.png")},
+          {"textureImageData", str(base64(compress(tiff, Wrapper::Gzip)))}},
+         false},
+        {"embedded-tiff-zlib.plist",
+         {{"textureFileName", str("")}, {"textureImageData", str(base64(compress(tiff, Wrapper::Zlib)))}},
+         false},
+        {"embedded-tiff-flipped.plist",
+         {{"textureFileName", str("")},
+          {"textureImageData", str(base64(compress(tiff, Wrapper::Gzip)))},
+          {"yCoordFlipped", integer(-1)}},
+         true},
+        {"named-tiff-flag-ignored.plist",
+         {{"textureFileName", str("texture.tif")}, {"yCoordFlipped", real(-1)}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // One still particle 40 points wide, normal blending, at (50, 50).
+        ParticleSystem* ps =
+            add(c.file,
+                with(with(burst(), {{"maxParticles", integer(1)},
+                                    {"emissionRate", real(60)},
+                                    {"startParticleSize", integer(40)},
+                                    {"blendFuncSource", integer(gl::SRC_ALPHA)},
+                                    {"blendFuncDestination", integer(gl::ONE_MINUS_SRC_ALPHA)}}),
+                     c.keys),
+                {50, 50});
+        frames(2);
+        Canvas canvas(100, 100, Canvas::argb(255, 0, 0, 0));
+        pixels.draw(drawn(ps), canvas);
+        const uint32_t top = canvas.at(50, 40), bottom = canvas.at(50, 60);  // rows from the top
+        EXPECT_EQ(top, c.upsideDown ? 0xff0000ffu : 0xffff0000u);
+        EXPECT_EQ(bottom, c.upsideDown ? 0xffff0000u : 0xff0000ffu);
+        ps->removeFromParent();
+    }
+    EXPECT_TRUE(eventsOf("missing-asset").empty());
+    EXPECT_TRUE(eventsOf("log").empty());
+    Director::getInstance().setRenderer(&renderer);
+}
+
+TEST_F(ParticleSystemTest, aDamagedEmbeddedTiffIsRefusedWithLibtiffsReason) {
+    SoftwareRenderer pixels(1);
+    Director::getInstance().setRenderer(&pixels);
+    Bytes tiff = makeTiff(4, 4, redOverBlue());
+    tiff.resize(20);
+    ParticleSystem* ps =
+        add("damaged-tiff.plist",
+            with(burst(), {{"textureFileName", str("")},
+                           {"textureImageData", str(base64(compress(tiff, Wrapper::Gzip)))}}));
+    EXPECT_FALSE(ps->isActive());
+    ASSERT_EQ(eventsOf("log").size(), 1u);
+    const std::string text = eventsOf("log")[0]["text"];
+    EXPECT_NE(text.find("\"damaged-tiff.plist\": the embedded texture is TIFF and could not be decoded: "),
+              std::string::npos)
+        << text;
+    EXPECT_GT(text.size(), text.find("decoded: ") + 10) << "libtiff's reason follows";
+    Director::getInstance().setRenderer(&renderer);
+}
+
+TEST_F(ParticleSystemTest,
+       particlesCarryTheFilesBlendPairOnTheirStraightColourAndAnUndrawablePairIsNamedOnce) {
+    using namespace gl;
+    // The file's two values as written (an integer, a real or anything else), the pair drawn
+    // and whether a line says it cannot be.
+    struct Case {
+        const char* file;
+        std::string src, dst;
+        BlendFunc expected;
+        bool logged = false;
+        PlistKeys more = {};
+    };
+    const Case cases[] = {
+        {"normal.plist", integer(SRC_ALPHA), real(ONE_MINUS_SRC_ALPHA), {SRC_ALPHA, ONE_MINUS_SRC_ALPHA}},
+        {"premultiplied.plist", integer(ONE), integer(ONE_MINUS_SRC_ALPHA), {ONE, ONE_MINUS_SRC_ALPHA}},
+        {"additive.plist", integer(SRC_ALPHA), integer(ONE), {SRC_ALPHA, ONE}},
+        {"oneone.plist", real(ONE), integer(ONE), {ONE, ONE}},
+        {"dstalpha.plist", integer(ONE_MINUS_DST_ALPHA), integer(ONE), {ONE_MINUS_DST_ALPHA, ONE}},
+        {"multiply.plist", integer(DST_COLOR), integer(ZERO), {DST_COLOR, ZERO}},
+        {"flag.plist", integer(ONE), integer(ZERO), {SRC_ALPHA, ONE}, false, {{"blendAdditive", "<true/>"}}},
+        {"unset.plist", "<string/>", "<string/>", {SRC_ALPHA, ONE_MINUS_SRC_ALPHA}, true},
+        {"constant.plist", integer(0x8001), integer(ONE), {SRC_ALPHA, ONE_MINUS_SRC_ALPHA}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PlistKeys keys = with(burst(), {{"blendFuncSource", c.src}, {"blendFuncDestination", c.dst}});
+        assets.write(c.file, plist(with(keys, c.more)));
+        ParticleSystem* ps = addFile(c.file);
+        addFile(c.file);  // a second burst from the same file logs nothing more
+        frames(3);
+        DrawList items = drawn(ps);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].blend, c.expected);
+        EXPECT_TRUE(items[0].straightBlend);
+        EXPECT_EQ(logLinesNaming(c.file), c.logged ? 1 : 0);
+    }
+    bool named = false;
+    for (const auto& e : eventsOf("log"))
+        named |= e["text"].get<std::string>().find("(32769, 1) cannot be drawn; drawn as normal blending") !=
+                 std::string::npos;
+    EXPECT_TRUE(named) << "the line names the pair";
+}
+
+TEST_F(ParticleSystemTest, aDamagedFilesSizesCountsAndLivesAreClampedWithOneLine) {
+    const float longSide = 2 * 1024;  // twice the window's long side
+    PlistKeys huge = with(burst(), {{"maxParticles", integer(1000000)},
+                                    {"emissionRate", real(1e9)},
+                                    {"duration", real(-1)},
+                                    {"particleLifespan", real(1e12)},
+                                    {"startParticleSize", real(1e7)},
+                                    {"finishParticleSize", real(5e6)}});
+    ParticleSystem* ps = add("huge.plist", huge);
+    addFile("huge.plist");
+    frames(3);
+    DrawList items = drawn(ps);
+    ASSERT_FALSE(items.empty());
+    for (const DrawItem& item : items) ASSERT_LE(widthOf(item), longSide + 0.01);
+    // Each particle covers the whole window at most: two windows' worth of them.
+    EXPECT_LE(items.size(), 2u);
+    ASSERT_EQ(logLinesNaming("huge.plist"), 1);
+    for (const auto& e : eventsOf("log")) {
+        const std::string text = e["text"];
+        EXPECT_NE(text.find("clamped"), std::string::npos) << text;
+        EXPECT_NE(text.find("lifespans to 60 s"), std::string::npos) << text;
+    }
+    frames(60 * 61);
+    EXPECT_EQ(ps->getParticleCount(), int(items.size())) << "the emitter replaces what dies";
+
+    // Small particles: only the count is limited.
+    ParticleSystem* many = add("many.plist", with(burst(), {{"maxParticles", integer(50000)},
+                                                            {"emissionRate", real(1e9)},
+                                                            {"startParticleSize", real(4)}}));
+    frames(1);
+    EXPECT_EQ(many->getParticleCount(), particles::kMaxParticles);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// How the software renderer loads and saves images: sizes from asset files and PNG bytes,
+// How the software renderer loads and saves images: sizes from asset files and PNG or TIFF bytes,
 // missing or damaged files reported and drawn as nothing, PNG output that keeps alpha.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "engine/backends/software/software_renderer.h"
+#include "engine/backends/software/tiff_io.h"
 #include "renderer_test_support.h"
+#include "tests/support/tiff_bytes.h"
 
 namespace engine::testing {
 namespace {
@@ -102,6 +104,78 @@ TEST(ImageAssets, png_bytes_register_an_image_under_a_name_and_bad_bytes_do_not)
     renderer.draw({imageItem("particle-texture.png", 5, 7, Affine::identity())}, canvas);
     EXPECT_EQ(pixelAt(canvas, 2, 2), kRed);
     EXPECT_EQ(trace.count("missing-asset", "file", "particle-texture.png"), 0);
+}
+
+// A 3 x 2 picture, top row first: opaque red, half-transparent green, clear; opaque blue,
+// a quarter-opaque white, opaque black.
+const std::vector<uint32_t> kStraight = {0xffff0000, 0x8000ff00, 0x00000000,
+                                         0xff0000ff, 0x40ffffff, 0xff000000};
+
+uint32_t premultiplied(uint32_t p) {
+    const uint32_t a = p >> 24;
+    auto c = [&](int shift) { return uint8_t((((p >> shift) & 0xff) * a + 127) / 255); };
+    return Canvas::argb(uint8_t(a), c(16), c(8), c(0));
+}
+
+TEST(ImageAssets, tiff_files_and_bytes_of_every_common_layout_decode_to_the_same_picture) {
+    using Alpha = TiffLayout::Alpha;
+    const struct {
+        const char* name;
+        TiffLayout layout;
+    } cases[] = {
+        {"straight alpha", {Alpha::Straight, COMPRESSION_NONE, false}},
+        {"premultiplied alpha", {Alpha::Premultiplied, COMPRESSION_NONE, false}},
+        {"lzw", {Alpha::Straight, COMPRESSION_LZW, false}},
+        {"deflate, bottom row first", {Alpha::Straight, COMPRESSION_ADOBE_DEFLATE, true}},
+        {"no alpha", {Alpha::None, COMPRESSION_PACKBITS, false}},
+    };
+    TempAssets assets;
+    TraceRecorder trace;
+    SoftwareRenderer renderer(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> tiff = makeTiff(3, 2, kStraight, c.layout);
+        const std::string file = std::string(c.name) + ".tif";
+        assets.writeBytes(file, tiff);
+        std::string error;
+        ASSERT_TRUE(renderer.addImageFromTiff(std::string("embedded ") + c.name, tiff, &error)) << error;
+        for (const std::string& name : {file, std::string("embedded ") + c.name}) {
+            const Canvas* image = renderer.image(name);
+            ASSERT_NE(image, nullptr) << name;
+            ASSERT_EQ(image->width, 3);
+            ASSERT_EQ(image->height, 2);
+            for (size_t i = 0; i < kStraight.size(); ++i) {
+                uint32_t want = c.layout.alpha == Alpha::None ? premultiplied(kStraight[i] | 0xff000000u)
+                                                              : premultiplied(kStraight[i]);
+                EXPECT_LE(channelDistance(image->pixels[i], want), 1)
+                    << name << " pixel " << i << ": " << argbString(image->pixels[i]);
+            }
+        }
+    }
+    EXPECT_EQ(trace.count("missing-asset", "file", ".tif"), 0);
+}
+
+TEST(ImageAssets, damaged_tiff_bytes_are_refused_with_libtiffs_reason_and_print_nothing) {
+    const std::vector<uint8_t> good =
+        makeTiff(3, 2, kStraight, {TiffLayout::Alpha::Straight, COMPRESSION_LZW});
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + 12);
+    std::vector<uint8_t> badHeader = good;
+    badHeader[4] = badHeader[5] = badHeader[6] = badHeader[7] = 0xff;  // first directory far past the end
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"truncated", truncated}, {"bad directory offset", badHeader}, {"a png", {0x89, 'P', 'N', 'G'}}};
+    SoftwareRenderer renderer(1);
+    ::testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(decodeTiffCanvas(c.bytes.data(), c.bytes.size(), &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(renderer.addImageFromTiff(c.name, c.bytes, nullptr));
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(ImageAssets, a_saved_canvas_reads_back_with_its_alpha) {

@@ -200,3 +200,40 @@ TEST(MakeupItems, TheStoredLookIsDrawnAgainOnTheNextVisitButItsItemsAreNotMarked
     EXPECT_EQ(stateAt(r, "second-state")["mackup_values"]["Lips"], 0);
     EXPECT_EQ(stateAt(r, "second-state")["mackup_values"]["Hair"], 5);
 }
+
+TEST(MakeupItems, TwentyItemsPutOnWithARefusedBurstFileLeaveNoEmitterBehind) {
+    // The item burst's file replaced by a sprite sheet, which no emitter can play.
+    const std::string sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>frames</key><dict><key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict></"
+        "dict>"
+        "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n";
+    SalonOptions options;
+    options.extra = {"--assets", assetPackWith("MV_ToolCompleteParticle.plist", sheet)};
+    Play p;
+    int applied = 0;
+    for (int c = 0; c < 5; ++c) {
+        p.tool(c);
+        for (int item : {5, 6, 7, 8}) {
+            p.thumb(c, item);
+            ++applied;
+        }
+    }
+    p.wait(0.5).tree("end").state("end-state");
+    SalonRun r = runSalon(p.script(), options);
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    ASSERT_EQ(applied, 20);
+
+    json s = stateAt(r, "end-state");
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(s["mackup_values"][kCategories[c].key], 9) << kCategories[c].key;
+    EXPECT_TRUE(treeAt(r, "end").layerChildren("ParticleSystem").empty())
+        << "every refused burst was removed";
+    EXPECT_TRUE(r.of("particle", "file", "MV_ToolCompleteParticle.plist").empty()) << "no burst played";
+    int lines = 0;
+    for (const std::string& line : r.logLines()) {
+        if (line.find("MV_ToolCompleteParticle.plist") == std::string::npos) continue;
+        ++lines;
+        EXPECT_NE(line.find("sprite sheet"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, 1);
+}

@@ -39,6 +39,8 @@ public:
 
     // Scratch pixels for keeping colour-masked channels, grown as needed.
     std::vector<uint32_t>& scratch() { return scratch_; }
+    // Scratch pixels for sampling a source before a per-pixel blend.
+    std::vector<uint32_t>& samples() { return samples_; }
 
     // Called between draws: releases images that went unused for a few draws, so views of
     // freed blocks do not pile up.
@@ -70,6 +72,7 @@ private:
     pixman_image_t* target_ = nullptr;
     ViewKey targetKey_{};
     std::vector<uint32_t> scratch_;
+    std::vector<uint32_t> samples_;
     uint64_t draw_ = 1;
 };
 

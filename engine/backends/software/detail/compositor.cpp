@@ -37,6 +37,56 @@ pixman_op_t operatorFor(BlendFunc blend) {
     return PIXMAN_OP_OVER;
 }
 
+// How a straight-colour blend is drawn. With S the straight source colour and A its alpha,
+// GL gives S*Fs + D*Fd. Pixman's operators compute src + dst*k on whatever source pixels they
+// get, so a premultiplied source (S*A) covers the SRC_ALPHA pairs and a straight one (S, A)
+// the ONE pairs, exactly; the rest go through the per-pixel equation.
+struct StraightPlan {
+    pixman_op_t op = PIXMAN_OP_OVER;
+    bool straightSource = false;  // else premultiplied
+    bool general = false;
+};
+
+StraightPlan planStraight(BlendFunc b) {
+    using namespace gl;
+    // A pair no GL would take: drawn as normal blending (the caller reports it).
+    if (!isBlendFactor(b.src) || !isBlendFactor(b.dst)) b = {SRC_ALPHA, ONE_MINUS_SRC_ALPHA};
+    if (b == BlendFunc{SRC_ALPHA, ONE_MINUS_SRC_ALPHA}) return {PIXMAN_OP_OVER, false, false};
+    if (b == BlendFunc{SRC_ALPHA, ONE}) return {PIXMAN_OP_ADD, false, false};
+    if (b == BlendFunc{ONE, ONE_MINUS_SRC_ALPHA}) return {PIXMAN_OP_OVER, true, false};
+    if (b == BlendFunc{ONE, ONE}) return {PIXMAN_OP_ADD, true, false};
+    // OVER_REVERSE is dst + src*(1 - dst alpha).
+    if (b == BlendFunc{ONE_MINUS_DST_ALPHA, ONE}) return {PIXMAN_OP_OVER_REVERSE, true, false};
+    return {PIXMAN_OP_SRC, true, true};
+}
+
+// One GL blend factor (a valid one) for colour channel value `s` / `d` (alpha `sa` / `da`), all
+// in 0..1.
+float glFactor(uint32_t f, float s, float sa, float d, float da) {
+    if (f == gl::ZERO || f == gl::ONE) return float(f);
+    if (f == gl::SRC_ALPHA_SATURATE) return std::min(sa, 1 - da);
+    // SRC_COLOR through ONE_MINUS_DST_COLOR come in pairs: a value, then one minus it.
+    const uint32_t i = f - gl::SRC_COLOR;
+    const float values[4] = {s, sa, da, d};
+    const float v = values[i / 2];
+    return i % 2 ? 1 - v : v;
+}
+
+// The GL equation on straight source pixel `src` over target pixel `dst`. The colour channels
+// are exactly S*Fs + D*Fd; the alpha is the source's coverage over the target's, A + Da*(1 - A),
+// as for pixman's operators, so that an opaque screen stays opaque whatever the pair (GL's own
+// alpha there is never shown).
+uint32_t glBlendPixel(uint32_t src, uint32_t dst, BlendFunc f) {
+    const float sa = float(src >> 24) / 255.0f, da = float(dst >> 24) / 255.0f;
+    uint32_t out = uint32_t(std::lround(std::clamp(sa + da * (1 - sa), 0.0f, 1.0f) * 255.0f)) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const float s = float((src >> shift) & 0xff) / 255.0f, d = float((dst >> shift) & 0xff) / 255.0f;
+        const float v = s * glFactor(f.src, s, sa, d, da) + d * glFactor(f.dst, s, sa, d, da);
+        out |= uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)) << shift;
+    }
+    return out;
+}
+
 // Destination-out of one row of an unscaled source: each target channel times 1 - source
 // alpha (times the 8-bit opacity `m`), rounded as pixman rounds, so the pixels are exactly
 // those of pixman's OUT_REVERSE. Pixman has no fast path for that operator; its general path
@@ -78,6 +128,40 @@ uint32_t withOldColour(uint32_t now, uint32_t old) {
     return a << 24 | c(16) | c(8) | c(0);
 }
 
+// Whether target pixel (x, y) has its centre inside the item's quad: its source point, through
+// the item's transform or offset, falls inside the drawn view.
+bool coversCentre(const PreparedItem& item, int x, int y) {
+    double u, v;
+    if (item.transformed) {
+        const pixman_transform_t& t = item.transform;
+        const double px = x + 0.5, py = y + 0.5;
+        u = pixman_fixed_to_double(t.matrix[0][0]) * px + pixman_fixed_to_double(t.matrix[0][1]) * py +
+            pixman_fixed_to_double(t.matrix[0][2]);
+        v = pixman_fixed_to_double(t.matrix[1][0]) * px + pixman_fixed_to_double(t.matrix[1][1]) * py +
+            pixman_fixed_to_double(t.matrix[1][2]);
+    } else {
+        u = x + item.offsetX + 0.5, v = y + item.offsetY + 0.5;
+    }
+    return u >= 0 && v >= 0 && u < item.width && v < item.height;
+}
+
+// The per-pixel blend of a glBlend item over box `b`: samples the source (bilinear, clamped)
+// into `samples`, then combines each covered pixel with the target by the GL equation.
+void blendByEquation(const PreparedItem& item, pixman_image_t* src, int sx, int sy, Canvas& target,
+                     const PixelBox& b, std::vector<uint32_t>& samples) {
+    const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+    if (samples.size() < size_t(w) * size_t(h)) samples.resize(size_t(w) * size_t(h));
+    pixman_image_t* into = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, samples.data(), w * 4);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, into, sx, sy, 0, 0, 0, 0, w, h);
+    pixman_image_unref(into);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = &target.at(b.x0, b.y0 + y);
+        const uint32_t* in = &samples[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x)
+            if (coversCentre(item, b.x0 + x, b.y0 + y)) row[x] = glBlendPixel(in[x], row[x], item.glFactors);
+    }
+}
+
 // The least estimated work worth a band of its own: about 150 us, more than it takes to wake
 // a pool thread that waited through a frame.
 constexpr int64_t kMinBandCost = 500000;
@@ -107,7 +191,8 @@ void eraseBox(const PreparedItem& item, Canvas& target, const PixelBox& b) {
 // about 0.5 us a call, most of it clearing its scanline buffers. Whole-pixel erasing costs
 // about what a plain blend does.
 void estimateCost(PreparedItem& p, bool generalSampling) {
-    const bool fastOp = p.op == PIXMAN_OP_OVER || p.op == PIXMAN_OP_ADD || erasesWholePixels(p);
+    const bool fastOp =
+        (p.op == PIXMAN_OP_OVER || p.op == PIXMAN_OP_ADD || erasesWholePixels(p)) && !p.glBlend;
     const bool masked = p.opacity != 0xffff || p.shape == PreparedItem::Shape::SolidMask;
     if (p.shape == PreparedItem::Shape::Image && p.transformed) {
         p.pixelCost = generalSampling || !fastOp ? 40 : masked ? 8 : 7;
@@ -190,8 +275,18 @@ const Canvas& FrameBuilder::keepCopy(const Canvas& canvas) {
 
 // Blend, colour mask and clip shared by every kind; false when the item cannot show.
 bool FrameBuilder::common(const DrawItem& item, PreparedItem& out) const {
-    if (!(item.opacity > 0.0f) || (item.colorMask & mask::ALL) == 0) return false;
-    out.op = operatorFor(item.blend);
+    if ((item.colorMask & mask::ALL) == 0) return false;
+    if (item.straightBlend && item.kind != DrawItem::Kind::Solid) {
+        const StraightPlan plan = planStraight(item.blend);
+        // Under the SRC_ALPHA pairs a clear source changes nothing; under the others it may.
+        if (!plan.straightSource && !(item.opacity > 0.0f)) return false;
+        out.op = plan.op;
+        out.glBlend = plan.general;
+        out.glFactors = item.blend;
+    } else {
+        if (!(item.opacity > 0.0f)) return false;
+        out.op = operatorFor(item.blend);
+    }
     const uint8_t written = item.colorMask & mask::ALL;
     out.keep = ~writeMaskBits(written);
     // Alpha alone on premultiplied pixels: the colour keeps its straight value under the new
@@ -280,7 +375,28 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
     p.height = iy1 - iy0;
     // Destination-out reads only the source's alpha, which a tint leaves alone.
     const bool tinted = traits.applyTint && !(item.tint == Color3B{}) && p.op != PIXMAN_OP_OUT_REVERSE;
-    if (tinted) {
+    const bool straight = item.straightBlend && planStraight(item.blend).straightSource;
+    if (straight) {
+        // Straight colour times the tint, alpha times the opacity: the colour GL blends.
+        Canvas& copy = canvases_.emplace_back(p.width, p.height);
+        const uint32_t tr = traits.applyTint ? item.tint.r : 255, tg = traits.applyTint ? item.tint.g : 255,
+                       tb = traits.applyTint ? item.tint.b : 255;
+        const uint32_t op = uint32_t(std::lround(std::clamp(double(item.opacity), 0.0, 1.0) * 255.0));
+        for (int y = 0; y < p.height; ++y) {
+            const uint32_t* in = source.pixels.data() + size_t(iy0 + y) * size_t(source.width) + size_t(ix0);
+            uint32_t* out = &copy.at(0, y);
+            for (int x = 0; x < p.width; ++x) {
+                const uint32_t s = in[x], a = s >> 24;
+                auto c = [&](int shift, uint32_t t) {
+                    const uint32_t v = a == 0 ? 0 : std::min(255u, (((s >> shift) & 0xff) * 255 + a / 2) / a);
+                    return mul255(v, t) << shift;
+                };
+                out[x] = mul255(a, op) << 24 | c(16, tr) | c(8, tg) | c(0, tb);
+            }
+        }
+        p.bits = copy.pixels.data();
+        p.stride = copy.width;
+    } else if (tinted) {
         Canvas& copy = canvases_.emplace_back(p.width, p.height);
         const uint32_t tr = item.tint.r, tg = item.tint.g, tb = item.tint.b;
         for (int y = 0; y < p.height; ++y) {
@@ -298,13 +414,16 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
         p.bits = source.pixels.data() + size_t(iy0) * size_t(source.width) + size_t(ix0);
         p.stride = source.width;
     }
-    p.opacity = item.opacity >= 1.0f ? uint16_t(0xffff) : unit16(item.opacity);
+    // A straight copy carries the opacity in its alpha.
+    p.opacity = item.opacity >= 1.0f || straight ? uint16_t(0xffff) : unit16(item.opacity);
     // The same pixels either way (their alpha is 255), but pixman then knows it need not blend.
-    p.format = traits.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+    p.format = traits.opaque && !straight ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
     p.shape = PreparedItem::Shape::Image;
 
-    // Axis-aligned quads clamp at their edges like a GPU; others fade out.
-    const pixman_repeat_t repeat = axisAligned && insideSource ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+    // Axis-aligned quads clamp at their edges like a GPU; others fade out. The per-pixel blend
+    // always clamps: it draws exactly the pixels whose centres the quad covers, as GL does.
+    const pixman_repeat_t repeat =
+        (axisAligned && insideSource) || p.glBlend ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
     std::optional<SnappedStamp> snapped;
     if (std::fabs(m00 - 1) < 1e-6 && std::fabs(m11 - 1) < 1e-6 && axisAligned && nearInteger(m02) &&
         nearInteger(m12)) {
@@ -457,6 +576,10 @@ void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0,
                     sx = b.x0, sy = b.y0;  // the transform works in absolute target pixels
                 } else {
                     src = images.plain(item.format, item.bits, item.width, item.height, item.stride * 4);
+                }
+                if (item.glBlend) {
+                    blendByEquation(item, src, sx, sy, target, b, images.samples());
+                    break;
                 }
                 pixman_image_t* mask = nullptr;
                 if (item.opacity != 0xffff) mask = images.solid({0, 0, 0, item.opacity});

@@ -44,6 +44,10 @@ struct PreparedItem {
     int offsetX = 0, offsetY = 0;
     pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
     uint16_t opacity = 0xffff;  // 16-bit alpha of a solid mask; 0xffff draws without one
+    // A straight-colour blend no pixman operator does: the source is sampled with OP_SRC and
+    // combined with the target by the GL equation, pixel by pixel, over the quad's pixels.
+    bool glBlend = false;
+    BlendFunc glFactors;
 
     // Solid: premultiplied colour, and for rotated shapes an a8 coverage mask.
     pixman_color_t color{};

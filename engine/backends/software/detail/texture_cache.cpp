@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/backends/software/png_io.h"
+#include "engine/backends/software/tiff_io.h"
 #include "engine/core/file_utils.h"
 
 namespace engine::software {
@@ -20,7 +21,9 @@ TextureCache::Entry TextureCache::entryFor(std::optional<Canvas> image) {
 const Canvas* TextureCache::get(const std::string& file, bool* opaque) {
     auto it = images_.find(file);
     if (it == images_.end()) {
-        std::optional<Canvas> image = loadPngCanvas(files::fullPathForFilename(file));
+        const std::string path = files::fullPathForFilename(file);
+        std::optional<Canvas> image = loadPngCanvas(path);
+        if (!image) image = loadTiffCanvas(path);  // editors also hand over TIFF textures
         // An empty name is "no image", not a missing asset.
         if (!image && !file.empty()) files::reportMissingAsset(file);
         it = images_.emplace(file, entryFor(std::move(image))).first;
@@ -31,6 +34,13 @@ const Canvas* TextureCache::get(const std::string& file, bool* opaque) {
 
 bool TextureCache::add(const std::string& name, const std::vector<uint8_t>& png) {
     std::optional<Canvas> image = decodePngCanvas(png.data(), png.size());
+    if (!image) return false;
+    images_[name] = entryFor(std::move(image));
+    return true;
+}
+
+bool TextureCache::addTiff(const std::string& name, const std::vector<uint8_t>& tiff, std::string* error) {
+    std::optional<Canvas> image = decodeTiffCanvas(tiff.data(), tiff.size(), error);
     if (!image) return false;
     images_[name] = entryFor(std::move(image));
     return true;

@@ -1,5 +1,5 @@
 // Decoded images by the name the game gives them: asset files decoded on first use and images
-// registered from PNG bytes. Owns the pixels until it is destroyed; a name that failed to load
+// registered from PNG or TIFF bytes. Owns the pixels until it is destroyed; a name that failed to load
 // is remembered (and reported once) so it is not decoded again. Main thread only; the pointers
 // it hands out stay valid until the same name is registered again or the cache dies.
 #pragma once
@@ -25,6 +25,8 @@ public:
     // Decodes `png` and stores it under `name`, replacing what was there. False (and nothing
     // changed) when the bytes do not decode.
     bool add(const std::string& name, const std::vector<uint8_t>& png);
+    // The same for TIFF bytes; `error` receives libtiff's reason when they do not decode.
+    bool addTiff(const std::string& name, const std::vector<uint8_t>& tiff, std::string* error);
 
 private:
     struct Entry {
