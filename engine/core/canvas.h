@@ -9,6 +9,13 @@
 
 namespace engine {
 
+// A rectangle of a canvas's pixels: columns [x0, x1), rows [y0, y1), rows counted from the top.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
 struct Canvas {
     int width = 0;
     int height = 0;

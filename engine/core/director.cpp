@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/damage.h"
 #include "engine/core/trace.h"
 
 namespace engine {
@@ -11,7 +12,9 @@ Director& Director::getInstance() {
     return director;
 }
 
-Director::~Director() { reset(); }
+Director::~Director() {
+    reset();
+}
 
 Size Director::getWinSize() const {
     if (!view_) return GLView::defaultFrameSize();
@@ -25,7 +28,9 @@ Scene* Director::getCurrentScene() const {
     return running_.get();
 }
 
-void Director::emitSceneEvent(Scene* scene) const { trace::emit("scene", {{"class", scene->layerClassName()}}); }
+void Director::emitSceneEvent(Scene* scene) const {
+    trace::emit("scene", {{"class", scene->layerClassName()}});
+}
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     if (running_) {
@@ -87,9 +92,13 @@ void Director::finishTransition() {
     emitSceneEvent(running_.get());
 }
 
-void Director::queueTouch(TouchPhase phase, Vec2 glPoint) { input_.push_back({false, phase, glPoint, 0}); }
+void Director::queueTouch(TouchPhase phase, Vec2 glPoint) {
+    input_.push_back({false, phase, glPoint, 0});
+}
 
-void Director::queueKeyReleased(int keyCode) { input_.push_back({true, TouchPhase::Began, {}, keyCode}); }
+void Director::queueKeyReleased(int keyCode) {
+    input_.push_back({true, TouchPhase::Began, {}, keyCode});
+}
 
 void Director::deliverInput() {
     while (!input_.empty()) {
@@ -170,14 +179,30 @@ bool Director::render(Canvas& target) {
         fade.opacity = std::clamp(black, 0.0f, 1.0f);
         items.push_back(fade);
     }
-    // A render texture's pixels can change under an unchanged list, so never skip those.
-    bool hasCanvas = std::any_of(items.begin(), items.end(),
-                                 [](const DrawItem& i) { return i.kind == DrawItem::Kind::Canvas; });
-    if (!hasCanvas && lastTarget_ == &target && items == lastDrawn_) return false;
-    std::fill(target.pixels.begin(), target.pixels.end(), Canvas::argb(255, 0, 0, 0));
-    if (renderer_) renderer_->draw(items, target);
+    const int w = target.width, h = target.height;
+    // A canvas shown in itself reads pixels this very composition changes: always composed whole.
+    const bool readsTarget = std::any_of(items.begin(), items.end(), [&](const DrawItem& i) {
+        return i.kind == DrawItem::Kind::Canvas && i.canvas == &target;
+    });
+    const bool holdsLast = lastTarget_ == &target && lastPixels_ == target.pixels.data() && lastWidth_ == w &&
+                           lastHeight_ == h && !readsTarget;
+    if (holdsLast) {
+        damage_ = findDamage(lastDrawn_, items, w, h, [this](const DrawItem& i) {
+            return renderer_ ? renderer_->textSize(i.style, i.text) : i.source.size;
+        });
+    } else {
+        damage_.assign(1, PixelRect{0, 0, w, h});
+    }
     lastDrawn_ = std::move(items);
     lastTarget_ = &target;
+    lastPixels_ = target.pixels.data();
+    lastWidth_ = w, lastHeight_ = h;
+    if (damage_.empty() || w <= 0 || h <= 0) return false;
+    if (renderer_) {
+        renderer_->drawRegion(lastDrawn_, target, damage_, Canvas::argb(255, 0, 0, 0));
+    } else {
+        NullRenderer().drawRegion(lastDrawn_, target, damage_, Canvas::argb(255, 0, 0, 0));
+    }
     return true;
 }
 
@@ -197,6 +222,7 @@ void Director::reset() {
     dispatcher_.clear();
     input_.clear();
     lastDrawn_.clear();
+    damage_.clear();
     lastTarget_ = nullptr;
     view_.reset();
     time_ = 0;

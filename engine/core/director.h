@@ -72,11 +72,19 @@ public:
     double getTime() const { return time_; }
 
     // --- drawing ------------------------------------------------------------------------
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer) {
+        renderer_ = renderer;
+        lastTarget_ = nullptr;  // another renderer may draw the same list otherwise
+    }
     Renderer* getRenderer() const { return renderer_; }
-    // Composes the current frame (transition included) onto `target` (window size).
-    // Returns false when nothing changed since the last call with the same target.
+    // Composes the current frame (transition included) onto `target` (window size). When the
+    // target holds the frame this drew last (the same canvas, pixels untouched since), only the
+    // rectangles where the picture can differ are composed (see findDamage). Returns false,
+    // composing nothing, when nothing changed on the target since then.
     bool render(Canvas& target);
+    // The rectangles the last render() composed, and the list it composed there.
+    const std::vector<PixelRect>& getLastDamage() const { return damage_; }
+    const DrawList& getLastDrawList() const { return lastDrawn_; }
     // The draw list of `node` and its subtree as placed in the world.
     DrawList drawListFor(Node* node) const;
 
@@ -126,7 +134,12 @@ private:
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::deque<QueuedInput> input_;
     DrawList lastDrawn_;
+    std::vector<PixelRect> damage_;
+    // The target the last list was composed onto, as it was then (a canvas replaced by another
+    // of the same address has other pixels).
     const Canvas* lastTarget_ = nullptr;
+    const uint32_t* lastPixels_ = nullptr;
+    int lastWidth_ = 0, lastHeight_ = 0;
     double interval_ = 1.0 / 60.0;
     double time_ = 0;
     unsigned long frames_ = 0;

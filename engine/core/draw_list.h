@@ -88,6 +88,9 @@ struct DrawItem {
     bool flipY = false;
     std::optional<Rect> clip;  // target points; nothing is drawn outside
     uint8_t colorMask = mask::ALL;
+    // Canvas: which state of its pixels is shown, a stamp that changes whenever they do, so
+    // that equal items show equal pixels. 0: unknown, never taken as unchanged.
+    uint64_t canvasStamp = 0;
 
     bool operator==(const DrawItem&) const = default;
 };

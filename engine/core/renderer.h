@@ -42,6 +42,13 @@ public:
     // Composes `items` in order over the current contents of `target`.
     virtual void draw(const DrawList& items, Canvas& target) = 0;
 
+    // Fills the rectangles of `region` (disjoint, within the target) with `background` and
+    // composes `items` over them, there only: inside, the pixels are those of filling the whole
+    // target and draw(); outside, none changes. This default composes a whole frame aside and
+    // copies the rectangles; a backend may compose just the rectangles.
+    virtual void drawRegion(const DrawList& items, Canvas& target, const std::vector<PixelRect>& region,
+                            uint32_t background);
+
     // Writes `canvas` as a PNG with alpha. Returns false (never throws) on failure.
     virtual bool savePng(const Canvas& canvas, const std::string& path) = 0;
 };
@@ -53,6 +60,8 @@ public:
     bool addImageFromPng(const std::string&, const std::vector<uint8_t>&) override { return false; }
     Size textSize(const TextStyle&, const std::string&) override { return {}; }
     void draw(const DrawList&, Canvas&) override {}
+    void drawRegion(const DrawList& items, Canvas& target, const std::vector<PixelRect>& region,
+                    uint32_t background) override;
     bool savePng(const Canvas&, const std::string&) override { return false; }
 };
 

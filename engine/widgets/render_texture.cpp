@@ -14,11 +14,18 @@ namespace {
 uint8_t channel(float v) {
     return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+// One sequence for every texture, so a new texture's pixels never pass for another's.
+uint64_t lastStamp = 0;
 }  // namespace
+
+void RenderTexture::restamp() const {
+    stamp_ = ++lastStamp;
+}
 
 RenderTexture::RenderTexture(int width, int height) : canvas_(std::max(0, width), std::max(0, height)) {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size(float(canvas_.width), float(canvas_.height)));
+    restamp();
 }
 
 std::unique_ptr<RenderTexture> RenderTexture::create(int width, int height, uint32_t /*depthStencilFormat*/) {
@@ -45,6 +52,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     float alpha = std::clamp(a, 0.0f, 1.0f);
     uint32_t fill = Canvas::argb(channel(a), channel(r * alpha), channel(g * alpha), channel(b * alpha));
     std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), fill);
+    restamp();
 }
 
 Affine RenderTexture::windowToCanvas() const {
@@ -83,10 +91,12 @@ void RenderTexture::flush() const {
     if (pending_.empty()) return;
     if (Renderer* renderer = Director::getInstance().getRenderer()) renderer->draw(pending_, canvas_);
     pending_.clear();
+    restamp();
 }
 
 Canvas& RenderTexture::getCanvas() {
     flush();
+    restamp();  // the caller may write the pixels
     return canvas_;
 }
 
@@ -118,6 +128,7 @@ void RenderTexture::draw(DrawContext& ctx, const Affine& world, float opacity) {
     DrawItem item;
     item.kind = DrawItem::Kind::Canvas;
     item.canvas = &canvas_;
+    item.canvasStamp = stamp_;
     item.source = Rect(0, 0, float(canvas_.width), float(canvas_.height));
     item.transform = world * Affine{size.width / canvas_.width, 0, 0, size.height / canvas_.height, 0, 0};
     item.opacity = opacity;

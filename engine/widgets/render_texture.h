@@ -70,7 +70,11 @@ private:
     // Maps window points to canvas points for visit(), while the texture is in a scene.
     Affine windowToCanvas() const;
 
+    // Gives the pixels a new stamp: they changed, or may have (see DrawItem::canvasStamp).
+    void restamp() const;
+
     mutable Canvas canvas_;
+    mutable uint64_t stamp_ = 0;
     mutable DrawList pending_;  // visits since the last flush, in order
     uint8_t colorMask_ = mask::ALL;
     bool drawing_ = false;

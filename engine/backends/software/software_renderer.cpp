@@ -35,6 +35,13 @@ struct SoftwareRenderer::Impl {
     std::unique_ptr<software::BandImages[]> bandImages;  // one per pool thread
     std::vector<int> bandEdges;                          // scratch for planning bands
     std::vector<int64_t> rowCost;
+    std::vector<software::PixelBox> boxes, pieces;  // scratch: the region, cut along the bands
+
+    // Prepares the frame's items, leaving out those that touch nothing of `interest`.
+    void prepare(const DrawList& items, Canvas& target, std::optional<software::PixelBox> interest);
+    // Composes the prepared items into `boxes` (disjoint), each filled with `background` first.
+    void compose(Canvas& target, const std::vector<software::PixelBox>& boxes,
+                 std::optional<uint32_t> background);
 };
 
 SoftwareRenderer::SoftwareRenderer(int threads) : impl_(std::make_unique<Impl>(threads)) {}
@@ -75,16 +82,23 @@ std::string SoftwareRenderer::fontPathFor(const std::string& fontFile) {
     return impl_->text.resolvedFontPath(fontFile);
 }
 
-void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
-    if (target.width <= 0 || target.height <= 0 || items.empty()) return;
+namespace {
+
+bool drawable(const Canvas& target) {
+    if (target.width <= 0 || target.height <= 0) return false;
     if (target.pixels.size() != size_t(target.width) * size_t(target.height)) {
         log("renderer: canvas %dx%d holds %zu pixels; not drawn", target.width, target.height,
             target.pixels.size());
-        return;
+        return false;
     }
+    return true;
+}
 
-    software::FrameBuilder& frame = impl_->frame;
-    frame.reset(target.width, target.height);
+}  // namespace
+
+void SoftwareRenderer::Impl::prepare(const DrawList& items, Canvas& target,
+                                     std::optional<software::PixelBox> interest) {
+    frame.reset(target.width, target.height, interest);
     // Runs of items from one image (a stroke's stamps, a particle system) look it up once.
     const std::string* lastName = nullptr;
     const Canvas* lastImage = nullptr;
@@ -93,7 +107,7 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
         switch (item.kind) {
             case DrawItem::Kind::Image:
                 if (!lastName || *lastName != item.image) {
-                    lastImage = impl_->textures.get(item.image, &lastOpaque);
+                    lastImage = textures.get(item.image, &lastOpaque);
                     lastName = &item.image;
                 }
                 if (lastImage)
@@ -110,7 +124,7 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
                 break;
             case DrawItem::Kind::Text:
                 // The tint is baked into the text's image.
-                if (const Canvas* img = impl_->text.render(item.style, item.text, item.tint)) {
+                if (const Canvas* img = text.render(item.style, item.text, item.tint)) {
                     frame.addImage(*img, Rect(0, 0, float(img->width), float(img->height)), item,
                                    {.applyTint = false});
                 }
@@ -120,30 +134,73 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
                 break;
         }
     }
+}
 
-    if (!frame.items().empty()) {
-        // A couple of bands per thread, of equal estimated work, even out the threads' shares.
-        const int threads = impl_->pool.size();
-        std::vector<int>& edges = impl_->bandEdges;
-        if (threads == 1) {
-            edges.assign({0, target.height});
-        } else {
-            software::planBands(frame.items(), target.height, threads * kBandsPerThread, impl_->rowCost,
-                                edges);
-        }
-        struct Job {
-            const std::vector<software::PreparedItem>& items;
-            Canvas& target;
-            software::BandImages* images;
-            const std::vector<int>& edges;
-        } job{frame.items(), target, impl_->bandImages.get(), edges};
-        // One pointer captured: the task fits in std::function without an allocation.
-        impl_->pool.run(int(edges.size()) - 1, [j = &job](int i, int worker) {
-            software::composeBand(j->items, j->target, j->edges[size_t(i)], j->edges[size_t(i) + 1],
-                                  j->images[worker]);
-        });
-        for (int i = 0; i < threads; ++i) impl_->bandImages[size_t(i)].endDraw();
+void SoftwareRenderer::Impl::compose(Canvas& target, const std::vector<software::PixelBox>& boxes,
+                                     std::optional<uint32_t> background) {
+    // A couple of bands per thread, of equal estimated work, even out the threads' shares;
+    // each box is cut along them.
+    const int threads = pool.size();
+    if (threads == 1) {
+        bandEdges.assign({0, target.height});
+    } else {
+        software::planBands(frame.items(), target.height, threads * kBandsPerThread, rowCost, bandEdges);
     }
+    pieces.clear();
+    for (const software::PixelBox& box : boxes)
+        for (size_t i = 0; i + 1 < bandEdges.size(); ++i) {
+            const software::PixelBox piece = box.intersect({0, bandEdges[i], target.width, bandEdges[i + 1]});
+            if (!piece.empty()) pieces.push_back(piece);
+        }
+    struct Job {
+        const std::vector<software::PreparedItem>& items;
+        Canvas& target;
+        software::BandImages* images;
+        const std::vector<software::PixelBox>& pieces;
+        std::optional<uint32_t> background;
+    } job{frame.items(), target, bandImages.get(), pieces, background};
+    // One pointer captured: the task fits in std::function without an allocation.
+    pool.run(int(pieces.size()), [j = &job](int i, int worker) {
+        const software::PixelBox& piece = j->pieces[size_t(i)];
+        if (j->background) {
+            // Under a first item that sets every pixel, the fill would not show.
+            auto first = std::find_if(
+                j->items.begin(), j->items.end(),
+                [&](const software::PreparedItem& item) { return !item.box.intersect(piece).empty(); });
+            if (first == j->items.end() || !software::coversOpaquely(*first, piece))
+                for (int y = piece.y0; y < piece.y1; ++y)
+                    std::fill_n(&j->target.at(piece.x0, y), piece.x1 - piece.x0, *j->background);
+        }
+        software::composeBox(j->items, j->target, piece, j->images[worker]);
+    });
+    for (int i = 0; i < threads; ++i) bandImages[size_t(i)].endDraw();
+}
+
+void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
+    if (items.empty() || !drawable(target)) return;
+    impl_->prepare(items, target, std::nullopt);
+    if (!impl_->frame.items().empty())
+        impl_->compose(target, {{0, 0, target.width, target.height}}, std::nullopt);
+    impl_->text.endFrame();
+}
+
+void SoftwareRenderer::drawRegion(const DrawList& items, Canvas& target, const std::vector<PixelRect>& region,
+                                  uint32_t background) {
+    if (!drawable(target)) return;
+    std::vector<software::PixelBox>& boxes = impl_->boxes;
+    boxes.clear();
+    software::PixelBox bounds{target.width, target.height, 0, 0};
+    for (const PixelRect& r : region) {
+        const software::PixelBox box =
+            software::PixelBox{r.x0, r.y0, r.x1, r.y1}.intersect({0, 0, target.width, target.height});
+        if (box.empty()) continue;
+        boxes.push_back(box);
+        bounds = {std::min(bounds.x0, box.x0), std::min(bounds.y0, box.y0), std::max(bounds.x1, box.x1),
+                  std::max(bounds.y1, box.y1)};
+    }
+    if (boxes.empty()) return;
+    impl_->prepare(items, target, bounds);
+    impl_->compose(target, boxes, background);
     impl_->text.endFrame();
 }
 

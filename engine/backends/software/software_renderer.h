@@ -29,6 +29,10 @@ public:
                           std::string* error) override;
     Size textSize(const TextStyle& style, const std::string& text) override;
     void draw(const DrawList& items, Canvas& target) override;
+    // Composes only the region's rectangles, cut along the bands; a rectangle whose first item
+    // sets every pixel of it (an opaque background) is not filled first.
+    void drawRegion(const DrawList& items, Canvas& target, const std::vector<PixelRect>& region,
+                    uint32_t background) override;
     bool savePng(const Canvas& canvas, const std::string& path) override;
 
     // The decoded pixels of an image asset (loaded as imageSize() would), or nullptr.

@@ -179,6 +179,59 @@ TEST(BandedComposition, a_renderer_that_drew_other_frames_draws_a_frame_as_a_fre
     }
 }
 
+// Composing a region: inside its rectangles the pixels of a whole composition over the
+// background, outside them the target untouched; with and without an opaque first item that
+// covers the target (no fill needed under it).
+TEST(BandedComposition, a_region_composes_the_whole_frames_pixels_inside_and_nothing_outside) {
+    TempAssets assets;
+    writeBusyAssets(assets);
+    const Canvas texture = halvesImage(40, 30, kRed, Canvas::argb(100, 0, 0, 100), true);
+    const DrawList busy = busyFrame(texture);
+    // Without the stretched background: an opaque image turned, its soft edges inside the frame,
+    // then one at whole pixels over part of it.
+    const DrawList uncovered = [&] {
+        DrawList list(busy.begin() + 1, busy.end());
+        list.insert(list.begin(), imageItem("bg.png", 97, 61, translate(30, 40)));
+        const Affine turned = translate(160, 150) * rotate(20) * scale(2.5, 3) * translate(-48.5, -30.5);
+        list.insert(list.begin(), imageItem("bg.png", 97, 61, turned));
+        return list;
+    }();
+    constexpr uint32_t kBackground = Canvas::argb(255, 10, 20, 30);
+    std::mt19937 rng(99);
+    for (const DrawList* frame : {&busy, &uncovered}) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE((frame == &busy ? "covered, " : "uncovered, ") + std::to_string(threads) +
+                         " threads");
+            SoftwareRenderer renderer(threads);
+            Canvas expected(320, 301, kBackground);
+            renderer.draw(*frame, expected);
+            // Disjoint rectangles: random cells of an uneven grid.
+            std::vector<PixelRect> region;
+            for (int y = 0; y < 301; y += 43)
+                for (int x = 0; x < 320; x += 37)
+                    if (rng() % 3 == 0)
+                        region.push_back({x, y, std::min(320, x + 37), std::min(301, y + 43)});
+            Canvas target(320, 301);
+            for (size_t i = 0; i < target.pixels.size(); ++i) target.pixels[i] = uint32_t(i * 2654435761u);
+            const Canvas before = target;
+            renderer.drawRegion(*frame, target, region, kBackground);
+            size_t wrongInside = 0, changedOutside = 0;
+            for (int y = 0; y < 301; ++y)
+                for (int x = 0; x < 320; ++x) {
+                    const bool inside = std::any_of(region.begin(), region.end(), [&](const PixelRect& r) {
+                        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+                    });
+                    if (inside)
+                        wrongInside += target.at(x, y) != expected.at(x, y);
+                    else
+                        changedOutside += target.at(x, y) != before.at(x, y);
+                }
+            EXPECT_EQ(wrongInside, 0u);
+            EXPECT_EQ(changedOutside, 0u);
+        }
+    }
+}
+
 TEST(BandedComposition, the_default_uses_at_most_four_threads) {
     SoftwareRenderer renderer;
     EXPECT_GE(renderer.threadCount(), 1);

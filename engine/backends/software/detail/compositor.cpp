@@ -260,9 +260,10 @@ PixelBox PixelBox::intersect(const PixelBox& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
-void FrameBuilder::reset(int targetWidth, int targetHeight) {
+void FrameBuilder::reset(int targetWidth, int targetHeight, std::optional<PixelBox> interest) {
     width_ = targetWidth;
     height_ = targetHeight;
+    interest_ = interest.value_or(PixelBox{0, 0, targetWidth, targetHeight});
     items_.clear();
     canvases_.clear();
     masks_.clear();
@@ -369,7 +370,7 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
                                           clampInt(std::ceil(bx1)), clampInt(std::ceil(by1))};
     const PixelBox clipBox = p.box;
     p.box = p.box.intersect(box);
-    if (p.box.empty()) return false;
+    if (p.box.empty() || p.box.intersect(interest_).empty()) return false;
 
     p.width = ix1 - ix0;
     p.height = iy1 - iy0;
@@ -483,7 +484,7 @@ bool FrameBuilder::prepareSolid(const DrawItem& item, PreparedItem& p) {
         p.shape = PreparedItem::Shape::SolidRect;
         p.box = p.box.intersect({clampInt(firstCentre(bx0)), clampInt(firstCentre(by0)),
                                  clampInt(firstCentre(bx1)), clampInt(firstCentre(by1))});
-        if (p.box.empty()) return false;
+        if (p.box.empty() || p.box.intersect(interest_).empty()) return false;
         estimateCost(p, false);
         return true;
     }
@@ -493,7 +494,7 @@ bool FrameBuilder::prepareSolid(const DrawItem& item, PreparedItem& p) {
                  clampInt(std::ceil(by1))};
     box = box.intersect({-1, -1, width_ + 1, height_ + 1});
     p.box = p.box.intersect(box);
-    if (p.box.empty()) return false;
+    if (p.box.empty() || p.box.intersect(interest_).empty()) return false;
     // Only the visible part needs coverage; the quad's corners may lie far outside.
     box = p.box;
     const int mw = box.x1 - box.x0, mh = box.y1 - box.y0, stride = (mw + 3) & ~3;
@@ -549,8 +550,23 @@ void planBands(const std::vector<PreparedItem>& items, int height, int bands, st
 }
 
 void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1, BandImages& images) {
+    composeBox(items, target, {0, y0, target.width, y1}, images);
+}
+
+bool coversOpaquely(const PreparedItem& item, const PixelBox& box) {
+    if (item.op != PIXMAN_OP_OVER || item.keep != 0 || item.box.intersect(box) != box) return false;
+    if (item.shape == PreparedItem::Shape::SolidRect) return item.color.alpha == 0xffff;
+    if (item.shape != PreparedItem::Shape::Image || item.format != PIXMAN_x8r8g8b8 || item.opacity != 0xffff)
+        return false;
+    // Padded edges sample only the image; an unscaled one must have a source pixel under each.
+    if (item.transformed) return item.repeat == PIXMAN_REPEAT_PAD;
+    return box.x0 + item.offsetX >= 0 && box.x1 + item.offsetX <= item.width && box.y0 + item.offsetY >= 0 &&
+           box.y1 + item.offsetY <= item.height;
+}
+
+void composeBox(const std::vector<PreparedItem>& items, Canvas& target, const PixelBox& band,
+                BandImages& images) {
     pixman_image_t* dest = images.target(target);
-    const PixelBox band{0, y0, target.width, y1};
     std::vector<uint32_t>& saved = images.scratch();
     for (const PreparedItem& item : items) {
         const PixelBox b = item.box.intersect(band);

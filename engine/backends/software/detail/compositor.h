@@ -12,6 +12,7 @@
 #include <cstddef>  // engine/core/canvas.h uses size_t without including it
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "engine/backends/software/detail/band_images.h"
@@ -27,6 +28,7 @@ struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     PixelBox intersect(const PixelBox& o) const;
+    bool operator==(const PixelBox&) const = default;
 };
 
 struct PreparedItem {
@@ -86,8 +88,9 @@ inline constexpr int kMaxSnappedStamp = 256;
 class FrameBuilder {
 public:
     // Starts a frame for a target of the given size, dropping the previous frame's items and
-    // temporaries (the storage is kept for the next frame).
-    void reset(int targetWidth, int targetHeight);
+    // temporaries (the storage is kept for the next frame). Items that touch no pixel of
+    // `interest` (default: the whole target) are left out.
+    void reset(int targetWidth, int targetHeight, std::optional<PixelBox> interest = std::nullopt);
 
     // Adds an image-like item drawing `sourceRect` of `source` (origin bottom-left, y up).
     void addImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, SourceTraits traits);
@@ -108,6 +111,7 @@ private:
     bool prepareSolid(const DrawItem& item, PreparedItem& out);
 
     int width_ = 0, height_ = 0;
+    PixelBox interest_;
     std::vector<PreparedItem> items_;
     std::deque<Canvas> canvases_;             // tinted copies and self-draw copies
     std::deque<std::vector<uint8_t>> masks_;  // solid-shape coverage
@@ -124,5 +128,13 @@ void planBands(const std::vector<PreparedItem>& items, int height, int bands, st
 // Composes `items` in order into rows [y0, y1) of `target`, with `images` belonging to the
 // calling thread.
 void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0, int y1, BandImages& images);
+// The same for the pixels of `box` alone; any split of a frame into boxes composes the same pixels.
+void composeBox(const std::vector<PreparedItem>& items, Canvas& target, const PixelBox& box,
+                BandImages& images);
+
+// Whether `item` sets every pixel of `box` whatever was there before: an opaque image or
+// solid drawn over with nothing masked, covering the box. Such a first item needs no clear
+// under it.
+bool coversOpaquely(const PreparedItem& item, const PixelBox& box);
 
 }  // namespace engine::software
