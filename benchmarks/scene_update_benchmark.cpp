@@ -1,6 +1,6 @@
 // One frame's update (actions, timers, scene bookkeeping) for scenes of 300, 3 000 and 30 000
-// nodes, each node running a repeat-forever sequence of moves, scales, fades and delays and an
-// every-frame timer. The cost per node should not grow with the size of the scene.
+// nodes, each node running a repeat-forever sequence of moves, scales, fades and delays, with and
+// without an every-frame timer. The cost per node should not grow with the size of the scene.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/action.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-void buildScene(int nodes) {
+void buildScene(int nodes, bool withTimers) {
     auto& d = engine::Director::getInstance();
     d.reset();
     auto scene = engine::Scene::create();
@@ -23,14 +23,14 @@ void buildScene(int nodes) {
             engine::MoveBy::create(0.4 + 0.001 * i, {10, 0}), engine::ScaleTo::create(0.3, 1.2f),
             engine::DelayTime::create(0.2), engine::FadeTo::create(0.25, 100), engine::MoveBy::create(0.4, {-10, 0}),
             engine::ScaleTo::create(0.3, 1.0f), engine::FadeTo::create(0.25, 255))));
-        s->schedule("spin", [s](float dt) { s->setRotation(s->getRotation() + 30 * dt); });
+        if (withTimers) s->schedule("spin", [s](float dt) { s->setRotation(s->getRotation() + 30 * dt); });
     }
     d.runWithScene(std::move(scene));
 }
 
 void BM_FrameUpdate(benchmark::State& state) {
     engine::setLogToStderr(false);
-    buildScene(int(state.range(0)));
+    buildScene(int(state.range(0)), state.range(1) != 0);
     auto& d = engine::Director::getInstance();
     for (int i = 0; i < 60; ++i) d.stepFrame();  // past start-up
     for (auto _ : state) d.stepFrame();
@@ -39,6 +39,6 @@ void BM_FrameUpdate(benchmark::State& state) {
                                                       benchmark::Counter::kInvert);
     d.reset();
 }
-BENCHMARK(BM_FrameUpdate)->ArgName("nodes")->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameUpdate)->ArgNames({"nodes", "timers"})->ArgsProduct({{300, 3000, 30000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
