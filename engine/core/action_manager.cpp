@@ -13,96 +13,63 @@ ActionManager::~ActionManager() = default;
 Action* ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     Action* raw = action.get();
     action->startWithTarget(target);
-    auto entry = std::make_unique<Entry>(Entry{target, std::move(action)});
-    entry->fresh = inFrame_;
-    if (entry->fresh) freshEntries_.push_back(entry.get());
-    PerTarget& index = byTarget_[target];
-    index.entries.push_back(entry.get());
-    ++index.running;
-    entries_.push_back(std::move(entry));
+    entries_.add(std::make_unique<Entry>(Entry{target, std::move(action)}), inFrame_);
     return raw;
 }
 
-void ActionManager::finish(Entry& e) {
-    if (e.done) return;
-    e.done = true;
-    finishedTargets_.push_back(e.target);
-    auto it = byTarget_.find(e.target);
-    if (it != byTarget_.end()) --it->second.running;
-}
+void ActionManager::finish(Entry& e) { entries_.retire(e); }
 
 void ActionManager::remove(Action* action) {
     if (!action) return;
-    auto it = byTarget_.find(action->getTarget());
-    if (it == byTarget_.end()) return;
-    for (Entry* e : it->second.entries) {
-        if (!e->done && e->action.get() == action) {
-            finish(*e);
-            e->action->stop();
-        }
+    const std::vector<Entry*>* list = entries_.of(action->getTarget());
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        Entry* e = (*list)[i];
+        if (e->action.get() == action && entries_.retire(*e)) e->action->stop();
     }
 }
 
 void ActionManager::removeAll(Node* target) {
-    auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return;
-    // A stop may start or stop other actions; walk by index over what was there.
-    for (size_t i = 0, n = it->second.entries.size(); i < n; ++i) {
-        Entry* e = byTarget_[target].entries[i];
-        if (e->done) continue;
-        finish(*e);
-        e->action->stop();
+    const std::vector<Entry*>* list = entries_.of(target);
+    if (!list) return;
+    // A stop may start other actions on the node: only those there now are stopped.
+    for (size_t i = 0, n = list->size(); i < n; ++i) {
+        Entry* e = (*list)[i];
+        if (entries_.retire(*e)) e->action->stop();
     }
 }
 
 int ActionManager::count(const Node* target) const {
-    auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? 0 : it->second.running;
+    const std::vector<Entry*>* list = entries_.of(target);
+    if (!list) return 0;
+    return int(std::count_if(list->begin(), list->end(), [](const Entry* e) { return !e->retired; }));
 }
 
 void ActionManager::endFrame() {
     inFrame_ = false;
-    for (Entry* e : freshEntries_) e->fresh = false;
-    freshEntries_.clear();
+    entries_.endFrame();
 }
 
 void ActionManager::tick(double dt) {
     // Actions started by a step land at the end and are fresh: only the first n step now.
     ticking_ = true;
     for (size_t i = 0, n = entries_.size(); i < n; ++i) {
-        Entry& e = *entries_[i];
-        if (e.done || e.fresh || !e.target->isRunning()) continue;
+        Entry& e = entries_[i];
+        if (e.retired || e.fresh || !e.target->isRunning()) continue;
         e.action->step(dt);
         if (e.action->isDone()) finish(e);
     }
     ticking_ = false;
-    sweep();
-}
-
-void ActionManager::sweep() {
-    if (finishedTargets_.empty() || ticking_) return;
-    auto isDone = [](const Entry* e) { return e->done; };
-    for (const Node* target : finishedTargets_) {
-        auto it = byTarget_.find(target);
-        if (it == byTarget_.end()) continue;
-        std::erase_if(it->second.entries, isDone);
-        if (it->second.entries.empty()) byTarget_.erase(it);
-    }
-    finishedTargets_.clear();
-    std::erase_if(freshEntries_, isDone);
-    std::erase_if(entries_, [](const auto& e) { return e->done; });
+    entries_.sweep();
 }
 
 void ActionManager::clear() {
     if (ticking_) {
         // Called from an action's step: the entries go at the end of this tick.
-        for (auto& e : entries_) finish(*e);
+        for (size_t i = 0; i < entries_.size(); ++i) finish(entries_[i]);
         return;
     }
     entries_.clear();
-    byTarget_.clear();
-    freshEntries_.clear();
-    finishedTargets_.clear();
 }
 
 }  // namespace engine

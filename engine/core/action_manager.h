@@ -8,8 +8,8 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
-#include <vector>
+
+#include "engine/core/per_node_list.h"
 
 namespace engine {
 
@@ -37,21 +37,12 @@ private:
     struct Entry {
         Node* target;
         std::unique_ptr<Action> action;
-        bool done = false;
-        bool fresh = false;  // started during the current frame
-    };
-    struct PerTarget {
-        std::vector<Entry*> entries;  // in order of starting, done ones included until swept
-        int running = 0;
+        bool fresh = false;    // started during the current frame
+        bool retired = false;  // done or stopped
     };
     void finish(Entry& e);
-    // Drops finished entries from the list and the index.
-    void sweep();
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const Node*, PerTarget> byTarget_;
-    std::vector<Entry*> freshEntries_;
-    std::vector<const Node*> finishedTargets_;  // targets with done entries to sweep (repeats allowed)
+    PerNodeList<Entry> entries_;
     bool inFrame_ = false;
     bool ticking_ = false;
 };

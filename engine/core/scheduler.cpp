@@ -13,43 +13,29 @@ constexpr double kTimeEpsilon = 1e-7;
 void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> fn,
                          double interval, bool once, double delay) {
     unschedule(target, key);
-    auto t = std::make_unique<Timer>(Timer{target, key, std::move(fn), interval, once, delay});
-    t->fresh = inFrame_;
-    if (t->fresh) freshTimers_.push_back(t.get());
-    byTarget_[target].push_back(t.get());
-    timers_.push_back(std::move(t));
-}
-
-void Scheduler::cancel(Timer& t) {
-    if (t.cancelled) return;
-    t.cancelled = true;
-    cancelledTargets_.push_back(t.target);
+    timers_.add(std::make_unique<Timer>(Timer{target, key, std::move(fn), interval, once, delay}), inFrame_);
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-    auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return;
-    for (Timer* t : it->second)
-        if (t->key == key) cancel(*t);
+    if (const std::vector<Timer*>* list = timers_.of(target))
+        for (Timer* t : *list)
+            if (t->key == key) timers_.retire(*t);
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return;
-    for (Timer* t : it->second) cancel(*t);
+    if (const std::vector<Timer*>* list = timers_.of(target))
+        for (Timer* t : *list) timers_.retire(*t);
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(),
-                       [&](const Timer* t) { return !t->cancelled && t->key == key; });
+    const std::vector<Timer*>* list = timers_.of(target);
+    return list && std::any_of(list->begin(), list->end(),
+                               [&](const Timer* t) { return !t->retired && t->key == key; });
 }
 
 void Scheduler::endFrame() {
     inFrame_ = false;
-    for (Timer* t : freshTimers_) t->fresh = false;
-    freshTimers_.clear();
+    timers_.endFrame();
 }
 
 void Scheduler::tick(double dt) {
@@ -57,12 +43,12 @@ void Scheduler::tick(double dt) {
     // run now, and nothing is removed until the walk is over.
     ticking_ = true;
     for (size_t i = 0, n = timers_.size(); i < n; ++i) {
-        Timer& t = *timers_[i];
-        if (t.cancelled || t.fresh || !t.target->isRunning()) continue;
+        Timer& t = timers_[i];
+        if (t.retired || t.fresh || !t.target->isRunning()) continue;
         t.elapsed += dt;
         if (t.once) {
             if (t.elapsed + kTimeEpsilon >= t.delay) {
-                cancel(t);
+                timers_.retire(t);
                 t.fn(static_cast<float>(t.elapsed));
             }
         } else if (t.interval <= 0) {
@@ -75,33 +61,16 @@ void Scheduler::tick(double dt) {
         }
     }
     ticking_ = false;
-    sweep();
-}
-
-void Scheduler::sweep() {
-    if (cancelledTargets_.empty() || ticking_) return;
-    auto isCancelled = [](const Timer* t) { return t->cancelled; };
-    for (const Node* target : cancelledTargets_) {
-        auto it = byTarget_.find(target);
-        if (it == byTarget_.end()) continue;
-        std::erase_if(it->second, isCancelled);
-        if (it->second.empty()) byTarget_.erase(it);
-    }
-    cancelledTargets_.clear();
-    std::erase_if(freshTimers_, isCancelled);
-    std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+    timers_.sweep();
 }
 
 void Scheduler::clear() {
     if (ticking_) {
         // Called from a timer's callback: the timers go at the end of this tick.
-        for (auto& t : timers_) cancel(*t);
+        for (size_t i = 0; i < timers_.size(); ++i) timers_.retire(timers_[i]);
         return;
     }
     timers_.clear();
-    byTarget_.clear();
-    freshTimers_.clear();
-    cancelledTargets_.clear();
 }
 
 }  // namespace engine

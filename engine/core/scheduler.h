@@ -10,8 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/core/per_node_list.h"
 
 namespace engine {
 
@@ -41,17 +42,10 @@ private:
         bool once;
         double delay;
         double elapsed = 0;
-        bool cancelled = false;
-        bool fresh = false;  // scheduled during the current frame
+        bool retired = false;  // cancelled, or fired once
+        bool fresh = false;    // scheduled during the current frame
     };
-    void cancel(Timer& t);
-    // Drops cancelled timers from the list and the index.
-    void sweep();
-
-    std::vector<std::unique_ptr<Timer>> timers_;
-    std::unordered_map<const Node*, std::vector<Timer*>> byTarget_;
-    std::vector<Timer*> freshTimers_;
-    std::vector<const Node*> cancelledTargets_;  // targets with cancelled timers to sweep
+    PerNodeList<Timer> timers_;
     bool inFrame_ = false;
     bool ticking_ = false;
 };
