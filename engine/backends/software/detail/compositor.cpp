@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/backends/software/detail/rotated_sprite.h"
+
 namespace engine::software {
 namespace {
 
@@ -582,6 +584,10 @@ void composeBox(const std::vector<PreparedItem>& items, Canvas& target, const Pi
             case PreparedItem::Shape::Image: {
                 if (erasesWholePixels(item)) {
                     eraseBox(item, target, b);
+                    break;
+                }
+                if (drawsRotated(item)) {
+                    composeRotated(item, target, b);
                     break;
                 }
                 pixman_image_t* src;
