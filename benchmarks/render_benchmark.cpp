@@ -4,7 +4,10 @@
 //    15 at opacity 150, the rest scaled and moved), by the renderer on 1 and 4 threads and by
 //    a plain loop of pixman_image_composite32 calls;
 //  - a 500-stamp eraser stroke (24 x 24 brush, destination-out, whole-pixel positions), by the
-//    renderer and by bare pixman; the same stroke at sub-pixel positions; a frame of labels.
+//    renderer and by bare pixman; the same stroke at sub-pixel positions; a frame of labels;
+//  - a large sprite turning a little each frame (890 x 890 at opacity 0.6, like the carousel's
+//    light; 500 x 500 opaque, like the title's rays), by the renderer's own sampler and by
+//    pixman's bilinear transform.
 // Runs 10 repetitions by default, interleaved, and ends with the medians and their ratios to
 // the targets.
 // Assets are generated into a temporary directory at start-up.
@@ -36,6 +39,14 @@ constexpr int kWidth = 768, kHeight = 1024;
 constexpr int kSpriteSizes[] = {64, 96, 128, 160, 200};
 constexpr uint8_t kTranslucent = 150;  // opacity of the translucent sprites, out of 255
 constexpr int kBrush = 24;
+
+// The turning sprites: file, size a side, opacity.
+struct Turning {
+    const char* file;
+    int size;
+    float opacity;
+};
+constexpr Turning kTurning[] = {{"light890.png", 890, 0.6f}, {"rays500.png", 500, 1.0f}};
 
 std::string spriteFile(int size) {
     return "sprite" + std::to_string(size) + ".png";
@@ -78,6 +89,25 @@ void prepareAssets() {
             brush.at(x, y) = Canvas::argb(a, a, a, a);
         }
     writePngCanvas(brush, dir + "/brush.png");
+
+    // A soft light of twelve faint beams, and sixteen hard-edged rays with gaps between.
+    for (const Turning& t : kTurning) {
+        const bool light = t.size == 890;
+        Canvas c(t.size, t.size);
+        const double r = t.size / 2.0;
+        for (int y = 0; y < t.size; ++y)
+            for (int x = 0; x < t.size; ++x) {
+                const double d = std::hypot(x + 0.5 - r, y + 0.5 - r);
+                const double angle = std::atan2(y + 0.5 - r, x + 0.5 - r);
+                const double a = light
+                                     ? std::clamp(1 - d / r, 0.0, 1.0) * (0.55 + 0.45 * std::cos(12 * angle))
+                                     : std::clamp(2.5 * std::cos(16 * angle) + 0.5, 0.0, 1.0) *
+                                           std::clamp((r - d) / 6, 0.0, 1.0);
+                auto c8 = [&](double v) { return uint8_t(std::lround(v * a * 255)); };
+                c.at(x, y) = Canvas::argb(c8(1), c8(1), c8(light ? 0.95 : 0.85), c8(light ? 0.8 : 0.3));
+            }
+        writePngCanvas(c, dir + "/" + t.file);
+    }
 }
 
 // The decoded pixels of a benchmark asset, exactly as the renderer sees them.
@@ -91,6 +121,37 @@ const Canvas& decoded(const std::string& file) {
 Affine rotation(double degrees) {
     double r = degrees * 3.14159265358979323846 / 180.0;
     return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+}
+
+// Composites the square `size` px image `src` by pixman, OVER, bilinear, through `t` (local
+// units, y up, to points, y up), with `mask` (or none) over the pixels of the sprite's bounds
+// grown by `grow` px.
+void compositeTransformed(pixman_image_t* src, pixman_image_t* mask, pixman_image_t* dest, const Affine& t,
+                          int size, double grow) {
+    // Target pixel (x, y from the top) -> point (x, H - y) -> local (u, v) -> source pixel
+    // (u, size - v).
+    const double H = kHeight;
+    const Affine inv = t.inverted();
+    pixman_f_transform f{};
+    f.m[0][0] = inv.a, f.m[0][1] = -inv.c, f.m[0][2] = inv.c * H + inv.tx;
+    f.m[1][0] = -inv.b, f.m[1][1] = inv.d, f.m[1][2] = size - (inv.d * H + inv.ty);
+    f.m[2][2] = 1;
+    pixman_transform_t xf;
+    pixman_transform_from_pixman_f_transform(&xf, &f);
+
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (double u : {-grow, size + grow})
+        for (double v : {-grow, size + grow}) {
+            double x = t.a * u + t.c * v + t.tx, y = H - (t.b * u + t.d * v + t.ty);
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    const int bx0 = std::max(0, int(std::floor(x0))), by0 = std::max(0, int(std::floor(y0)));
+    const int bx1 = std::min(kWidth, int(std::ceil(x1))), by1 = std::min(kHeight, int(std::ceil(y1)));
+    if (bx1 <= bx0 || by1 <= by0) return;
+
+    pixman_image_set_transform(src, &xf);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dest, bx0, by0, 0, 0, bx0, by0, bx1 - bx0, by1 - by0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,35 +224,9 @@ public:
     void draw(pixman_image_t* dest) const {
         pixman_image_composite32(PIXMAN_OP_OVER, background_, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth,
                                  kHeight);
-        const double H = kHeight;
-        for (const Sprite& s : sprites_) {
-            // Target pixel (x, y from the top) -> point (x, H - y) -> local (u, v) -> source
-            // pixel (u, size - v).
-            const Affine& t = s.transform;
-            const Affine inv = t.inverted();
-            pixman_f_transform f{};
-            f.m[0][0] = inv.a, f.m[0][1] = -inv.c, f.m[0][2] = inv.c * H + inv.tx;
-            f.m[1][0] = -inv.b, f.m[1][1] = inv.d, f.m[1][2] = s.size - (inv.d * H + inv.ty);
-            f.m[2][2] = 1;
-            pixman_transform_t xf;
-            pixman_transform_from_pixman_f_transform(&xf, &f);
-
-            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-            for (double u : {0, s.size})
-                for (double v : {0, s.size}) {
-                    double x = t.a * u + t.c * v + t.tx, y = H - (t.b * u + t.d * v + t.ty);
-                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-                }
-            const int bx0 = std::max(0, int(std::floor(x0))), by0 = std::max(0, int(std::floor(y0)));
-            const int bx1 = std::min(kWidth, int(std::ceil(x1))), by1 = std::min(kHeight, int(std::ceil(y1)));
-            if (bx1 <= bx0 || by1 <= by0) continue;
-
-            pixman_image_t* src = images_.at(s.size);
-            pixman_image_set_transform(src, &xf);
-            pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            pixman_image_composite32(PIXMAN_OP_OVER, src, s.opacity == 255 ? nullptr : opacity_, dest, bx0,
-                                     by0, 0, 0, bx0, by0, bx1 - bx0, by1 - by0);
-        }
+        for (const Sprite& s : sprites_)
+            compositeTransformed(images_.at(s.size), s.opacity == 255 ? nullptr : opacity_, dest, s.transform,
+                                 s.size, 0);
     }
 
 private:
@@ -210,6 +245,21 @@ pixman_image_t* wrapTarget(Canvas& c) {
     return pixman_image_create_bits(PIXMAN_a8r8g8b8, c.width, c.height, c.pixels.data(), c.width * 4);
 }
 
+// Pixels of two frames of one size whose channels differ by more than `tolerance`.
+int pixelsDiffering(const Canvas& a, const Canvas& b, int tolerance) {
+    int differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (std::abs(int((a.pixels[i] >> shift) & 0xff) - int((b.pixels[i] >> shift) & 0xff)) >
+                tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
 // How far the floor's frame is from the renderer's: pixels whose channels differ by more than
 // 2 (soft edges are placed slightly differently), so the two are seen to do the same work.
 int floorDifference() {
@@ -219,17 +269,7 @@ int floorDifference() {
     pixman_image_t* dest = wrapTarget(floorFrame);
     floor.draw(dest);
     pixman_image_unref(dest);
-    int differing = 0;
-    for (size_t i = 0; i < engineFrame.pixels.size(); ++i) {
-        const uint32_t a = engineFrame.pixels[i], b = floorFrame.pixels[i];
-        for (int shift = 0; shift < 32; shift += 8) {
-            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    return differing;
+    return pixelsDiffering(engineFrame, floorFrame, 2);
 }
 
 void BM_SpriteFrameEngine(benchmark::State& state) {
@@ -373,6 +413,108 @@ void BM_Labels(benchmark::State& state) {
 BENCHMARK(BM_Labels)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
+// A large turning sprite: centred on the frame, 3 degrees further each frame, drawn over an
+// opaque canvas (nothing else), by the renderer on one thread and by bare pixman.
+
+const Turning& turning(int size) {
+    return *std::find_if(std::begin(kTurning), std::end(kTurning),
+                         [&](const Turning& t) { return t.size == size; });
+}
+
+Affine turnedAt(int size, int frame) {
+    return Affine::translation(kWidth / 2.0, kHeight / 2.0) * rotation(1.3 + 3.0 * (frame % 120)) *
+           Affine::translation(-size / 2.0, -size / 2.0);
+}
+
+DrawList turningFrame(const Turning& t, int frame) {
+    DrawItem item;
+    item.image = t.file;
+    item.source = Rect(0, 0, float(t.size), float(t.size));
+    item.transform = turnedAt(t.size, frame);
+    item.opacity = t.opacity;
+    return {item};
+}
+
+class PixmanTurning {
+public:
+    explicit PixmanTurning(const Turning& t) : turning_(t) {
+        const Canvas& c = decoded(t.file);
+        image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, c.width, c.height,
+                                          const_cast<uint32_t*>(c.pixels.data()), c.width * 4);
+        const pixman_color_t alpha{0, 0, 0, uint16_t(std::lround(t.opacity * 65535.0))};
+        if (t.opacity < 1) mask_ = pixman_image_create_solid_fill(&alpha);
+    }
+    ~PixmanTurning() {
+        pixman_image_unref(image_);
+        if (mask_) pixman_image_unref(mask_);
+    }
+    PixmanTurning(const PixmanTurning&) = delete;
+    PixmanTurning& operator=(const PixmanTurning&) = delete;
+
+    // The rotated sprite's bounds grown by half a pixel: where bilinear samples reach.
+    void draw(pixman_image_t* dest, int frame) const {
+        compositeTransformed(image_, mask_, dest, turnedAt(turning_.size, frame), turning_.size, 0.5);
+    }
+
+private:
+    Turning turning_;
+    pixman_image_t* image_ = nullptr;
+    pixman_image_t* mask_ = nullptr;
+};
+
+constexpr uint32_t kTurningBackground = Canvas::argb(255, 40, 60, 120);
+
+// Pixels of one turned frame whose channels differ between the renderer and bare pixman by
+// more than 1 (the two build their fixed-point transforms slightly differently).
+int turningDifference(const Turning& t) {
+    Canvas engineFrame(kWidth, kHeight, kTurningBackground), pixmanFrame(kWidth, kHeight, kTurningBackground);
+    SoftwareRenderer(1).draw(turningFrame(t, 7), engineFrame);
+    pixman_image_t* dest = wrapTarget(pixmanFrame);
+    PixmanTurning(t).draw(dest, 7);
+    pixman_image_unref(dest);
+    return pixelsDiffering(engineFrame, pixmanFrame, 1);
+}
+
+// Each turning sprite by its size, in milliseconds of real time.
+void turningSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("size")->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const Turning& t : kTurning) b->Arg(t.size);
+}
+
+void BM_TurningSpriteEngine(benchmark::State& state) {
+    prepareAssets();
+    const Turning& t = turning(int(state.range(0)));
+    SoftwareRenderer renderer(1);
+    Canvas canvas(kWidth, kHeight, kTurningBackground);
+    renderer.draw(turningFrame(t, 0), canvas);  // decode outside the timing
+    int frame = 0;
+    for (auto _ : state) {
+        renderer.draw(turningFrame(t, frame++), canvas);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TurningSpriteEngine)->Apply(turningSizes);
+
+void BM_TurningSpritePixman(benchmark::State& state) {
+    prepareAssets();
+    const Turning& t = turning(int(state.range(0)));
+    const int differing = turningDifference(t);
+    PixmanTurning sprite(t);
+    Canvas canvas(kWidth, kHeight, kTurningBackground);
+    pixman_image_t* dest = wrapTarget(canvas);
+    int frame = 0;
+    for (auto _ : state) {
+        sprite.draw(dest, frame++);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(dest);
+    state.counters["px_unlike_engine"] = differing;
+}
+BENCHMARK(BM_TurningSpritePixman)->Apply(turningSizes);
+
+// ---------------------------------------------------------------------------------------------
 // The summary: medians of the runs above and their ratios to the targets.
 
 void printSummary(const salon_bench::SummaryReporter& reporter) {
@@ -404,6 +546,14 @@ void printSummary(const salon_bench::SummaryReporter& reporter) {
         std::printf("  eraser stroke, engine, 4 threads  %6.3f ms (target <= 0.60 ms: %s)\n", *erase4,
                     verdict(*erase4 <= 0.6));
     if (erase && eraseFloor) std::printf("  eraser, engine 1 thread / pixman  %5.2f\n", *erase / *eraseFloor);
+    for (const Turning& t : kTurning) {
+        const std::string arg = "/size:" + std::to_string(t.size);
+        const auto ours = reporter.median("BM_TurningSpriteEngine" + arg);
+        const auto theirs = reporter.median("BM_TurningSpritePixman" + arg);
+        if (ours && theirs)
+            std::printf("  turning %d px at %.1f: engine %6.3f ms, pixman %6.3f ms, ratio %5.2f\n", t.size,
+                        double(t.opacity), *ours, *theirs, *ours / *theirs);
+    }
 }
 
 }  // namespace

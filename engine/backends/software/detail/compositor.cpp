@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/backends/software/detail/rotated_sprite.h"
+
 namespace engine::software {
 namespace {
 
@@ -189,8 +191,14 @@ void eraseBox(const PreparedItem& item, Canvas& target, const PixelBox& b) {
 // scaled bilinear OVER, solid fills) take 2-8 units a pixel and little per call; its general
 // path (rotated bilinear sampling, operators without a fast path) up to 40 units a pixel, and
 // about 0.5 us a call, most of it clearing its scanline buffers. Whole-pixel erasing costs
-// about what a plain blend does.
+// about what a plain blend does; the renderer's own rotated sampling about 8 units a pixel of
+// the item's box (less where the box's corners miss the image).
 void estimateCost(PreparedItem& p, bool generalSampling) {
+    if (drawsRotated(p)) {
+        p.pixelCost = 8;
+        p.callCost = 200;
+        return;
+    }
     const bool fastOp =
         (p.op == PIXMAN_OP_OVER || p.op == PIXMAN_OP_ADD || erasesWholePixels(p)) && !p.glBlend;
     const bool masked = p.opacity != 0xffff || p.shape == PreparedItem::Shape::SolidMask;
@@ -582,6 +590,10 @@ void composeBox(const std::vector<PreparedItem>& items, Canvas& target, const Pi
             case PreparedItem::Shape::Image: {
                 if (erasesWholePixels(item)) {
                     eraseBox(item, target, b);
+                    break;
+                }
+                if (drawsRotated(item)) {
+                    composeRotated(item, target, b);
                     break;
                 }
                 pixman_image_t* src;
