@@ -29,7 +29,8 @@ public:
           rows_((height + kDamageTile - 1) / kDamageTile),
           marks_(size_t(cols_) * size_t(rows_), 0) {}
 
-    void mark(const PixelRect& r) {
+    void mark(PixelRect r) {
+        r = intersect(r, {0, 0, width_, height_});
         if (r.empty()) return;
         for (int ty = r.y0 / kDamageTile; ty <= (r.y1 - 1) / kDamageTile; ++ty)
             std::fill_n(&marks_[size_t(ty) * size_t(cols_) + size_t(r.x0 / kDamageTile)],
@@ -129,6 +130,15 @@ std::vector<PixelRect> findDamage(const DrawList& before, const DrawList& after,
         if (was) grid.mark(itemPixelBounds(*was, measure, width, height));
         if (now) grid.mark(itemPixelBounds(*now, measure, width, height));
     }
+    return grid.rects();
+}
+
+std::vector<PixelRect> joinDamage(const std::vector<PixelRect>& a, const std::vector<PixelRect>& b, int width,
+                                  int height) {
+    if (width <= 0 || height <= 0) return {};
+    TileGrid grid(width, height);
+    for (const PixelRect& r : a) grid.mark(r);
+    for (const PixelRect& r : b) grid.mark(r);
     return grid.rects();
 }
 

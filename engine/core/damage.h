@@ -28,6 +28,11 @@ PixelRect itemPixelBounds(const DrawItem& item, const TextMeasure& measure, int 
 std::vector<PixelRect> findDamage(const DrawList& before, const DrawList& after, int width, int height,
                                   const TextMeasure& measure);
 
+// The rectangles of `a` and of `b` together, on a `width` x `height` target, as findDamage
+// gives them: disjoint, on its tile grid (each rectangle grown to whole tiles), merged into runs.
+std::vector<PixelRect> joinDamage(const std::vector<PixelRect>& a, const std::vector<PixelRect>& b, int width,
+                                  int height);
+
 inline constexpr int kDamageTile = 16;
 
 }  // namespace engine

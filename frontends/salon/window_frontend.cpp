@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/damage.h"
 #include "engine/core/director.h"
 #include "engine/core/gl_view.h"
 #include "engine/core/settings_store.h"
@@ -52,7 +53,8 @@ WindowFrontend::TraceOutput::TraceOutput(const std::string& path) {
     file_.open(path, std::ios::trunc);
     if (!file_) throw std::runtime_error("cannot write events to '" + path + "'");
     // Flushed event by event: a window that goes away abruptly (the display closing) keeps its trace.
-    engine::trace::setSink([this](const engine::trace::Event& e) { file_ << engine::trace::toJsonLine(e) << std::endl; });
+    engine::trace::setSink(
+        [this](const engine::trace::Event& e) { file_ << engine::trace::toJsonLine(e) << std::endl; });
 }
 
 WindowFrontend::TraceOutput::~TraceOutput() {
@@ -169,12 +171,10 @@ void WindowFrontend::handle(const engine::WindowEvent& e) {
         case Kind::Restored:
             if (!background_) break;
             background_ = false;
-            redraw_ = true;
             queue(LiveSession::command("resume"));
             break;
         case Kind::Redraw:
-            redraw_ = true;
-            break;
+            break;  // the window shows its last frame again at the next present
         case Kind::Close:
             closed_ = true;
             break;
@@ -204,22 +204,31 @@ void WindowFrontend::perform(OverlayTarget target) {
 
 void WindowFrontend::draw() {
     auto& director = engine::Director::getInstance();
-    bool gameChanged = director.render(game_);
+    const int w = game_.width, h = game_.height;
+    std::vector<engine::PixelRect> damage;
+    if (director.render(game_)) damage = director.getLastDamage();
     engine::DrawList overlay = overlays_.drawList(host_.renderer());
-    bool overlayChanged = overlay != overlayDrawn_;
-    if (!gameChanged && !overlayChanged && !redraw_) return;
-    if (overlay.empty()) {
-        shown_ = &game_;
-    } else {
-        if (gameChanged || overlayChanged || shown_ != &screen_) {
-            screen_ = game_;
-            host_.renderer().draw(overlay, screen_);
-        }
-        shown_ = &screen_;
+    if (overlay != overlayDrawn_) {
+        engine::Renderer& renderer = host_.renderer();
+        auto measure = [&renderer](const engine::DrawItem& i) { return renderer.textSize(i.style, i.text); };
+        damage = engine::joinDamage(damage, engine::findDamage(overlayDrawn_, overlay, w, h, measure), w, h);
+        overlayDrawn_ = std::move(overlay);
     }
-    window_.present(*shown_);
-    overlayDrawn_ = std::move(overlay);
-    redraw_ = false;
+    if (screen_.width != w || screen_.height != h) {
+        screen_ = engine::Canvas(w, h);
+        damage.assign(1, engine::PixelRect{0, 0, w, h});
+    }
+    if (!damage.empty()) {
+        // The overlays are drawn over the game's frame where either changed, and nowhere else.
+        engine::DrawItem game;
+        game.kind = engine::DrawItem::Kind::Canvas;
+        game.canvas = &game_;
+        game.source = engine::Rect(0, 0, float(w), float(h));
+        screenList_.assign(1, game);
+        screenList_.insert(screenList_.end(), overlayDrawn_.begin(), overlayDrawn_.end());
+        host_.renderer().drawRegion(screenList_, screen_, damage, engine::Canvas::argb(255, 0, 0, 0));
+    }
+    window_.present(screen_, damage);
 }
 
 int runWindow(const Options& options) {

@@ -3,7 +3,7 @@
 // and back, closing the window ends the program. The plug-in stand-ins (banner, interstitial,
 // review prompt) and the exit prompt are drawn over the game and take their own clicks.
 // Every frame is one fixed 1/60 s step of the engine's virtual clock, held near 60 frames a
-// second; the window is drawn again only when the game or an overlay changed. With --record
+// second; only what the game or an overlay changed is composed and shown again. With --record
 // the player's input is written as a driver script that replays headless to the same trace.
 // One per process run; main thread only.
 #pragma once
@@ -47,7 +47,9 @@ public:
     engine::SdlWindow& window() { return window_; }
     engine::SdlAudioDevice& audio() { return audio_; }
     // The last frame shown: the game with the overlays over it, in design points.
-    const engine::Canvas& screen() const { return shown_ ? *shown_ : game_; }
+    const engine::Canvas& screen() const { return screen_; }
+    // The game's own frame under the overlays, as the Director composed it last.
+    const engine::Canvas& gameFrame() const { return game_; }
 
     // Seconds after start at which the banner and the interstitial finish loading.
     static constexpr double kAdsLoadSeconds = 3.0;
@@ -89,10 +91,9 @@ private:
 
     engine::Canvas game_;    // the game's frame, drawn by the Director
     engine::Canvas screen_;  // the game's frame with the overlays over it
-    const engine::Canvas* shown_ = nullptr;
     engine::DrawList overlayDrawn_;
+    engine::DrawList screenList_;  // the game's frame, then the overlays: what screen_ shows
     bool background_ = false;
-    bool redraw_ = true;
     bool closed_ = false;
     bool paced_ = true;
     engine::FramePacer pacer_;

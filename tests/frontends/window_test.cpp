@@ -16,6 +16,7 @@
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
 #include "engine/core/log.h"
+#include "engine/core/sprite.h"
 #include "engine/core/trace.h"
 #include "frontends/salon/script.h"
 #include "frontends/salon/window_frontend.h"
@@ -445,4 +446,67 @@ TEST_F(Window, TheMouseDragsTheSoapOverTheFaceUntilTheMaskIsFinished) {
     bool praised = false;
     for (auto& e : trace_) praised |= e["type"] == "effect" && e["file"] == "tool_particle.mp3";
     EXPECT_TRUE(praised) << "the finished mask is praised";
+}
+
+// Frame by frame while the game stands still or a small sprite moves and the overlays open and
+// close over it: the screen is the game's frame with the overlays drawn over it whole, and the
+// window, given only the changed rectangles, shows what it shows when given the whole screen.
+TEST_F(Window, OnlyChangesAreUploadedAndTheWindowStillShowsTheWholeScreen) {
+    resize(600, 800);
+    frames(2);
+    auto& director = engine::Director::getInstance();
+    Overlays overlays(host().ads(), host().review(), host().activity(), float(options_.frameHeight));
+    auto checkShown = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        engine::Canvas expected = front_->gameFrame();
+        host().renderer().draw(overlays.drawList(host().renderer()), expected);
+        EXPECT_TRUE(front_->screen().pixels == expected.pixels)
+            << "the screen is not the game under the overlays";
+        engine::Canvas shown = window().readPixels();
+        window().present(front_->screen());
+        EXPECT_TRUE(window().readPixels().pixels == shown.pixels) << "the window shows stale rectangles";
+    };
+    director.stopAnimation();  // the title's own animation stands still
+    engine::Sprite* dot =
+        director.getRunningScene()->addChild(engine::Sprite::create("CloseNormal.png"), 1 << 19);
+    dot->setPosition(200, 300);
+    frames(1);
+
+    auto before = window().presentStats();
+    frames(3);
+    EXPECT_EQ(window().presentStats().presents, before.presents) << "a still frame is presented";
+    EXPECT_EQ(window().presentStats().uploadedPixels, before.uploadedPixels) << "a still frame is uploaded";
+
+    synthetic::windowEvent(window(), SDL_WINDOWEVENT_EXPOSED);
+    frames(1);
+    EXPECT_EQ(window().presentStats().presents, before.presents + 1) << "an exposed window is not presented";
+    EXPECT_EQ(window().presentStats().uploadedPixels, before.uploadedPixels);
+
+    // The 40 x 40 dot moves: both its places, within whole tiles, are uploaded.
+    before = window().presentStats();
+    dot->setPosition(203.5f, 301);
+    frames(1);
+    EXPECT_EQ(window().presentStats().presents, before.presents + 1);
+    EXPECT_GT(window().presentStats().uploadedPixels, before.uploadedPixels);
+    EXPECT_LE(window().presentStats().uploadedPixels - before.uploadedPixels, 5u * 16 * 5 * 16);
+    checkShown("the dot moved");
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"the review prompt opens", [&] { host().review().show(false); }},
+        {"the dot moves under it", [&] { dot->setPosition(420, 700); }},
+        {"the exit prompt opens over it", [] { BridgeClass::exitGame(); }},
+        {"the review prompt closes", [&] { host().review().closePrompt(); }},
+        {"the game moves on under the prompt", [&] { director.startAnimation(); }},
+        {"the exit prompt closes", [&] { synthetic::keyUp(window(), SDLK_ESCAPE); }},
+        {"the game moves on", [] {}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        frames(2);
+        checkShown(step.what);
+    }
+    EXPECT_FALSE(host().activity().exitPromptOpen());
 }

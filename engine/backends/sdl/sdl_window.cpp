@@ -99,6 +99,10 @@ void SdlWindow::setTitle(const std::string& title) {
 }
 
 void SdlWindow::present(const Canvas& frame) {
+    present(frame, {PixelRect{0, 0, frame.width, frame.height}});
+}
+
+void SdlWindow::present(const Canvas& frame, const std::vector<PixelRect>& changed) {
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.pixels.size() != size_t(frame.width) * size_t(frame.height))
         return;
@@ -111,10 +115,35 @@ void SdlWindow::present(const Canvas& frame) {
         SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
         textureWidth_ = frame.width;
         textureHeight_ = frame.height;
+        textureStale_ = true;
     }
-    SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels.data(), frame.width * int(sizeof(uint32_t)));
+    if (textureStale_) {
+        upload(frame, {0, 0, frame.width, frame.height});
+        textureStale_ = false;
+    } else {
+        const PixelRect whole{0, 0, frame.width, frame.height};
+        bool any = false;
+        for (const PixelRect& r : changed) {
+            const PixelRect cut{std::max(r.x0, whole.x0), std::max(r.y0, whole.y0), std::min(r.x1, whole.x1),
+                                std::min(r.y1, whole.y1)};
+            if (cut.empty()) continue;
+            upload(frame, cut);
+            any = true;
+        }
+        if (!any && !exposed_) return;
+    }
     draw();
     SDL_RenderPresent(renderer_.get());
+    exposed_ = false;
+    ++stats_.presents;
+}
+
+void SdlWindow::upload(const Canvas& frame, const PixelRect& r) {
+    const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    const uint32_t* first = frame.pixels.data() + size_t(r.y0) * size_t(frame.width) + size_t(r.x0);
+    SDL_UpdateTexture(texture_.get(), &rect, first, frame.width * int(sizeof(uint32_t)));
+    ++stats_.uploads;
+    stats_.uploadedPixels += (unsigned long long)rect.w * (unsigned long long)rect.h;
 }
 
 void SdlWindow::draw() {
@@ -162,19 +191,26 @@ std::vector<WindowEvent> SdlWindow::pollEvents() {
                         out.push_back({WindowEvent::Kind::Minimized, {}});
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
+                        exposed_ = true;
                         out.push_back({WindowEvent::Kind::Restored, {}});
                         break;
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        exposed_ = true;
                         out.push_back({WindowEvent::Kind::Redraw, {}});
                         break;
                     default:
                         break;
                 }
                 break;
-            case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
+                texture_.reset();  // gone with the device: made afresh at the next present
+                [[fallthrough]];
+            case SDL_RENDER_TARGETS_RESET:
+                // Some renderers lose the texture's pixels with its targets.
+                exposed_ = true;
+                textureStale_ = true;
                 out.push_back({WindowEvent::Kind::Redraw, {}});
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -56,6 +56,10 @@ public:
     void setTitle(const std::string& title);
     // Shows `frame` (design size, premultiplied ARGB32, row 0 at the top) composited on black.
     void present(const Canvas& frame);
+    // The same for a frame that differs from the one presented last only inside `changed`
+    // (frame pixels): uploads just those rectangles. With none changed, presents nothing
+    // unless the window needs its picture again (exposed, resized, restored).
+    void present(const Canvas& frame, const std::vector<PixelRect>& changed);
     // The window's pixels as last presented (drawn again from the last frame), top row first.
     Canvas readPixels();
 
@@ -68,6 +72,14 @@ public:
     // Size in window coordinates (what mouse events use).
     Size size() const;
     unsigned id() const;
+
+    // What present() has done since the window opened.
+    struct PresentStats {
+        unsigned long presents = 0;  // frames handed to the display
+        unsigned long uploads = 0;   // rectangles copied into the texture
+        unsigned long long uploadedPixels = 0;
+    };
+    const PresentStats& presentStats() const { return stats_; }
 
 private:
     struct WindowFree {
@@ -87,6 +99,7 @@ private:
         Video& operator=(const Video&) = delete;
     };
     void draw();
+    void upload(const Canvas& frame, const PixelRect& rect);
 
     Size design_;
     Video video_;
@@ -94,6 +107,9 @@ private:
     std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
     std::unique_ptr<SDL_Texture, TextureFree> texture_;
     int textureWidth_ = 0, textureHeight_ = 0;
+    bool textureStale_ = true;  // the texture lost its pixels (or never had them)
+    bool exposed_ = true;       // the window needs presenting even with nothing changed
+    PresentStats stats_;
 };
 
 // Holds a steady frame rate: wait() returns one interval after the previous frame began,

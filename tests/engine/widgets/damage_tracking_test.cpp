@@ -167,5 +167,40 @@ TEST_F(DamageTrackingTest, a_still_frame_composes_nothing_and_a_moved_sprite_onl
     EXPECT_EQ(composedPixels(), kW * kH);
 }
 
+TEST(JoinDamage, covers_exactly_the_tiles_either_side_touches_with_disjoint_rectangles) {
+    // A target whose edges cut the last tiles; rectangles overlapping, off the grid, past the
+    // edges, empty.
+    constexpr int w = 100, h = 70;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(-10, w + 10), y(-10, h + 10);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<PixelRect> sides[2];
+        for (auto& side : sides)
+            for (int i = int(random() % 4); i > 0; --i) {
+                int x0 = x(random), y0 = y(random);
+                side.push_back({x0, y0, x0 + int(random() % 40), y0 + int(random() % 30)});
+            }
+        // Wanted: every pixel of each tile that holds a pixel of either side, once.
+        auto tileOf = [](int px, int py) { return py / kDamageTile * 100 + px / kDamageTile; };
+        std::vector<bool> touched(100 * 100, false);
+        for (auto& side : sides)
+            for (const PixelRect& r : side)
+                for (int py = std::max(0, r.y0); py < std::min(h, r.y1); ++py)
+                    for (int px = std::max(0, r.x0); px < std::min(w, r.x1); ++px)
+                        touched[size_t(tileOf(px, py))] = true;
+        std::vector<int> want(size_t(w) * h, 0), got(size_t(w) * h, 0);
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px)
+                want[size_t(py) * w + size_t(px)] = touched[size_t(tileOf(px, py))];
+        for (const PixelRect& r : joinDamage(sides[0], sides[1], w, h)) {
+            ASSERT_FALSE(r.empty());
+            ASSERT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= w && r.y1 <= h);
+            for (int py = r.y0; py < r.y1; ++py)
+                for (int px = r.x0; px < r.x1; ++px) ++got[size_t(py) * w + size_t(px)];
+        }
+        EXPECT_EQ(got, want) << "round " << round << ": a pixel missed, covered twice or needlessly";
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
