@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 namespace {
@@ -27,6 +29,25 @@ bool asked(const std::string& driver) {
 
 // Share of the display's usable area the window may take, leaving room for its frame.
 constexpr float kDisplayShare = 0.92f;
+// Whether `renderer` draws through an OpenGL that rasterises on the CPU (Mesa's llvmpipe,
+// softpipe or swrast, or any renderer string naming software).
+bool drawsOnSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    std::string text(reinterpret_cast<const char*>(name));
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 Letterbox fitDesign(Size design, float width, float height) {
@@ -85,6 +106,14 @@ SdlWindow::SdlWindow(const std::string& title, Size design) : design_(design) {
     if (!window_) throw sdlFailure("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), std::max(1, width / 4), std::max(1, height / 4));
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (renderer_ && drawsOnSoftwareGl(renderer_.get())) {
+        // OpenGL rasterised on the CPU (Xvfb, remote displays, no GPU driver) costs more than
+        // the frame itself; SDL's own software renderer into the window's native framebuffer
+        // stretches the frame with far less work.
+        renderer_.reset();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!renderer_) throw sdlFailure("cannot draw in the window");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0)
