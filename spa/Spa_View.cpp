@@ -100,8 +100,7 @@ bool Spa_View::init() {
 
     buildHandSprites();
 
-    for (size_t i = 0; i < cucumber_targets.size(); ++i)
-        cucumber_targets[i] = spa::placed(spa::kCucumberHomeTargets[i]);
+    restoreCucumberTargets();
 
     buildParticles();
 

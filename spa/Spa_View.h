@@ -100,6 +100,8 @@ private:
     void moveTool(engine::Touch* touch);
     void releaseTool();
     void rubSound(const char* file, float lockSeconds);
+    // The soap flies home to the panel, fading on the way when `fade`.
+    void sendSoapHome(bool fade);
     // The hand sprite flies back onto `item`, which fades in to `itemOpacity` as it lands.
     void returnTool(engine::Sprite* hand, engine::Sprite* item, uint8_t itemOpacity = 255);
     engine::Sprite* showerItemOfPage() const;
@@ -118,6 +120,8 @@ private:
     void cucumberSettleTest(engine::Sprite* slice, int firstTarget);
     // A touch on page 6 that picked nothing: takes a resting slice off the eyes.
     bool takeOffCucumber();
+    // Both cucumber targets back at the eyes.
+    void restoreCucumberTargets();
 
     engine::Sprite* background = nullptr;
     engine::Vec2 touch_point;

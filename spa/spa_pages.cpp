@@ -5,7 +5,6 @@
 #include "engine/core/sprite.h"
 #include "engine/widgets/render_texture.h"
 #include "spa/Spa_View.h"
-#include "spa/spa_layout.h"
 #include "spa/spa_nodes.h"
 
 using spa::sx;
@@ -107,8 +106,7 @@ void Spa_View::ResetAll() {
     unschedule("Kakumber_Done");
     if (cucumbers_placed != 0) EyeBlink();
     cucumbers_placed = 0;
-    for (size_t i = 0; i < cucumber_targets.size(); ++i)
-        cucumber_targets[i] = spa::placed(spa::kCucumberHomeTargets[i]);
+    restoreCucumberTargets();
     cucumber_item_left->setOpacity(255);
     cucumber_item_right->setOpacity(255);
     for (engine::Sprite* slice : {hand_cucumber_left, hand_cucumber_right}) {

@@ -70,9 +70,7 @@ void Spa_View::countCoverage() {
     collider->setPosition(PARK);
 
     if (tool_id == 1) {
-        hand_soap->runAction(engine::Sequence::create(
-            engine::MoveTo::create(0.2, soap_item->getPosition()), engine::FadeTo::create(0.1, 0),
-            engine::CallFunc::create([this] { Soap_Textuer_Change(); }), engine::MoveTo::create(0, PARK)));
+        sendSoapHome(true);
     } else {
         const Tool& t = tools[size_t(tool_id)];
         returnTool(t.hand, t.hidden_item);

@@ -237,10 +237,7 @@ void Spa_View::releaseTool() {
     switch (tool_id) {
         case 1:
             EyeBlink();
-            // The soap flies back without fading and the panel soap fills again.
-            hand_soap->runAction(engine::Sequence::create(engine::MoveTo::create(0.2, soap_item->getPosition()),
-                                                          engine::CallFunc::create([this] { Soap_Textuer_Change(); }),
-                                                          engine::MoveTo::create(0, PARK)));
+            sendSoapHome(false);
             return;
         case 3:
         case 5:
@@ -277,6 +274,19 @@ void Spa_View::releaseTool() {
             break;
     }
     returnTool(t.hand, t.hidden_item);
+}
+
+void Spa_View::sendSoapHome(bool fade) {
+    // The soap lands on the panel (a finished mask also fades it), the panel soap fills again
+    // and the hand soap leaves the screen.
+    auto land = engine::MoveTo::create(0.2, soap_item->getPosition());
+    auto refill = engine::CallFunc::create([this] { Soap_Textuer_Change(); });
+    auto park = engine::MoveTo::create(0, PARK);
+    if (fade)
+        hand_soap->runAction(engine::Sequence::create(std::move(land), engine::FadeTo::create(0.1, 0), std::move(refill),
+                                                      std::move(park)));
+    else
+        hand_soap->runAction(engine::Sequence::create(std::move(land), std::move(refill), std::move(park)));
 }
 
 void Spa_View::returnTool(engine::Sprite* hand, engine::Sprite* item, uint8_t itemOpacity) {

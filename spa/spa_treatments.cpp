@@ -212,10 +212,14 @@ bool Spa_View::takeOffCucumber() {
     return false;
 }
 
+void Spa_View::restoreCucumberTargets() {
+    for (size_t i = 0; i < cucumber_targets.size(); ++i) cucumber_targets[i] = spa::placed(spa::kCucumberHomeTargets[i]);
+}
+
 void Spa_View::Kakumber_Done() {
     cucumbers_placed = 0;
     EyeBlink();
-    for (size_t i = 0; i < cucumber_targets.size(); ++i) cucumber_targets[i] = spa::placed(spa::kCucumberHomeTargets[i]);
+    restoreCucumberTargets();
     returnTool(hand_cucumber_left, cucumber_item_left);
     returnTool(hand_cucumber_right, cucumber_item_right);
 }

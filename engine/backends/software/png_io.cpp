@@ -67,8 +67,7 @@ uint32_t bigEndian32(const uint8_t* p) {
 // Refuses, before anything is decoded, a PNG whose header declares a side above kMaxSide.
 // Bytes that are not a PNG header pass here and are left to the decoder to reject.
 bool sizeAcceptable(const uint8_t* data, size_t size, const std::string& what) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
+    if (size < 24 || !looksLikePng(data, size) || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
     uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
     if (w <= kMaxSide && h <= kMaxSide) return true;
     log("image %s declares %u x %u pixels; refused (at most %u x %u)", what.c_str(), unsigned(w), unsigned(h),
@@ -98,23 +97,22 @@ std::optional<Canvas> loadPngCanvas(const std::string& path) {
     // not block the frame. A PNG of kMaxSide squared cannot sensibly take more than 256 MB.
     std::string bytes;
     if (files::readRegularFile(path, bytes) != files::ReadStatus::Ok) return std::nullopt;
-    auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    if (bytes.empty() || !sizeAcceptable(data, bytes.size(), "\"" + path + "\"")) return std::nullopt;
-    ByteReader reader{data, bytes.size()};
+    return decodePngCanvas(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "\"" + path + "\"");
+}
+
+std::optional<Canvas> decodePngCanvas(const uint8_t* data, size_t size, const std::string& what) {
+    if (data == nullptr || size == 0) return std::nullopt;
+    if (!sizeAcceptable(data, size, what)) return std::nullopt;
+    ByteReader reader{data, size};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
     std::optional<Canvas> canvas = canvasFromSurface(surface);
     cairo_surface_destroy(surface);
     return canvas;
 }
 
-std::optional<Canvas> decodePngCanvas(const uint8_t* data, size_t size) {
-    if (data == nullptr || size == 0) return std::nullopt;
-    if (!sizeAcceptable(data, size, "data")) return std::nullopt;
-    ByteReader reader{data, size};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
-    std::optional<Canvas> canvas = canvasFromSurface(surface);
-    cairo_surface_destroy(surface);
-    return canvas;
+bool looksLikePng(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return data != nullptr && size >= 8 && std::memcmp(data, kSignature, 8) == 0;
 }
 
 bool writePngCanvas(const Canvas& canvas, const std::string& path, std::string* error) {

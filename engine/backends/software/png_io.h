@@ -17,8 +17,12 @@ namespace engine {
 // damaged, or declares more than 8192 pixels on a side (refused with a log line, undecoded).
 std::optional<Canvas> loadPngCanvas(const std::string& path);
 
-// Decodes PNG bytes held in memory. nullopt when they do not decode or are too large, as above.
-std::optional<Canvas> decodePngCanvas(const uint8_t* data, size_t size);
+// Decodes PNG bytes held in memory. nullopt when they do not decode or are too large, as above;
+// `what` names them in the refusal's log line.
+std::optional<Canvas> decodePngCanvas(const uint8_t* data, size_t size, const std::string& what = "data");
+
+// Whether the bytes begin with the PNG signature.
+bool looksLikePng(const uint8_t* data, size_t size);
 
 // Writes `canvas` as a PNG with alpha, through a temporary file renamed over `path`. On failure
 // `path` is left as it was, and when `error` is given it gets a short reason.

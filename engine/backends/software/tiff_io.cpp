@@ -6,11 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "engine/core/file_utils.h"
 
 namespace engine {
 namespace {
@@ -117,17 +114,6 @@ std::optional<Canvas> decodeTiffCanvas(const uint8_t* data, size_t size, std::st
     }
     if (!out && errorOut) *errorOut = error.empty() ? "not a readable TIFF" : error;
     return out;
-}
-
-std::optional<Canvas> loadTiffCanvas(const std::string& path, std::string* error) {
-    // Read whole and only from a regular file: a FIFO or device under an image's name must
-    // not block the frame.
-    std::string bytes, why;
-    if (files::readRegularFile(path, bytes, &why) != files::ReadStatus::Ok) {
-        if (error) *error = why.empty() ? "cannot be read" : why;
-        return std::nullopt;
-    }
-    return decodeTiffCanvas(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
 }  // namespace engine

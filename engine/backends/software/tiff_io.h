@@ -1,4 +1,4 @@
-// TIFF files and bytes to a Canvas (premultiplied ARGB32, row 0 at the top), through libtiff's
+// TIFF bytes to a Canvas (premultiplied ARGB32, row 0 at the top), through libtiff's
 // RGBA reader, which handles every photometric layout, bit depth and compression it knows.
 // Plain functions: each call owns what it creates, and libtiff's own messages are captured
 // per call (never printed), so they are safe from any thread. None of them logs.
@@ -16,8 +16,5 @@ namespace engine {
 // Decodes the first image of TIFF bytes held in memory. nullopt when they do not decode, with
 // libtiff's reason in `error` when it is given.
 std::optional<Canvas> decodeTiffCanvas(const uint8_t* data, size_t size, std::string* error = nullptr);
-
-// Decodes the TIFF file at `path`. nullopt when it is missing, not a TIFF, or damaged.
-std::optional<Canvas> loadTiffCanvas(const std::string& path, std::string* error = nullptr);
 
 }  // namespace engine

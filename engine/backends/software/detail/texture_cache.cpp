@@ -22,8 +22,14 @@ const Canvas* TextureCache::get(const std::string& file, bool* opaque) {
     auto it = images_.find(file);
     if (it == images_.end()) {
         const std::string path = files::fullPathForFilename(file);
-        std::optional<Canvas> image = loadPngCanvas(path);
-        if (!image) image = loadTiffCanvas(path);  // editors also hand over TIFF textures
+        // Read once, only from a regular file; editors hand over TIFF textures as well as PNG.
+        std::optional<Canvas> image;
+        std::string bytes;
+        if (files::readRegularFile(path, bytes) == files::ReadStatus::Ok) {
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            image = looksLikePng(data, bytes.size()) ? decodePngCanvas(data, bytes.size(), "\"" + path + "\"")
+                                                      : decodeTiffCanvas(data, bytes.size());
+        }
         // An empty name is "no image", not a missing asset.
         if (!image && !file.empty()) files::reportMissingAsset(file);
         it = images_.emplace(file, entryFor(std::move(image))).first;
