@@ -129,13 +129,14 @@ void Director::stepFrame() {
     scheduler_.tick(kFrameStep);
     actions_.endFrame();
     scheduler_.endFrame();
-    applyPending();
+    // The fade in progress advances before a change asked for this frame is applied: a fade
+    // that starts now has run for no time yet, so one of d seconds ends d x 60 frames later.
     if (transition_) {
         transition_->elapsed += kFrameStep;
         if (transition_->elapsed + 1e-7 >= transition_->duration) finishTransition();
     }
+    applyPending();
     inFrame_ = false;
-    applyPending();  // a change asked for while a transition finished
     graveyard_.clear();
 }
 

@@ -1,8 +1,8 @@
 // The Director runs the game: the view, the running scene and scene changes, the frame
 // loop on a fixed time step, and the services every node uses (scheduler, actions, input).
 // One per process (getInstance). A frame: deliver queued input -> actions, then timers
-// (each in the order they were started) -> swap in a pending scene -> advance a
-// transition -> destroy what was removed during the frame. Drawing happens on request
+// (each in the order they were started) -> advance the transition in progress -> swap in
+// a pending scene -> destroy what was removed during the frame. Drawing happens on request
 // (render). Replacing the scene from any callback is safe: the old scene is destroyed only
 // after the frame's callbacks have run. Main thread only.
 #pragma once

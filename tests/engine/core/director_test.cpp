@@ -54,6 +54,22 @@ TEST_F(Scenes, AFadeEntersTheNewSceneAtOnceAndHandsOverAtItsEnd) {
     EXPECT_EQ(events("scene").back()["class"], "Other");
 }
 
+TEST_F(Scenes, AFadeAskedForByATimerLastsItsSixtyFramesToo) {
+    auto& d = Director::getInstance();
+    auto first = sceneWith<Named>();
+    Node* layer = first->getChildren().front().get();
+    d.runWithScene(std::move(first));
+    layer->scheduleOnce("go", [&](float) { d.replaceSceneWithFade(sceneWith<Other>(), 1.0); }, 0.1f);
+    frames(6);
+    ASSERT_TRUE(d.isInTransition());
+    const double start = events("transition").at(0)["t"].get<double>();
+    frames(59);
+    EXPECT_TRUE(d.isInTransition());
+    frames(1);
+    EXPECT_FALSE(d.isInTransition());
+    EXPECT_NEAR(events("scene").back()["t"].get<double>() - start, 1.0, 1e-9);
+}
+
 TEST_F(Scenes, InputDuringAFadeReachesNeitherScene) {
     auto& d = Director::getInstance();
     auto first = sceneWith<Named>();

@@ -56,3 +56,26 @@ TEST(LoadingScreen, ABannerSqueezesTheWholeScreenTowardItsTopEdge) {
         EXPECT_NEAR(centreY, 1024 - (1024 - designedY) * 0.875, 0.5) << cls << " moves with the layer";
     }
 }
+
+TEST(LoadingScreen, EachFadeLastsSixtyFramesAndTheScreenTimesItselfFromTheFadesStart) {
+    // Into the loading screen from the title and from an activity's back key, and out of it.
+    SalonRun r = runSalon(kToSpa + "wait 1\nback\nwait 7\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    auto fades = r.of("transition");
+    ASSERT_EQ(fades.size(), 4u);
+    for (const Json& fade : fades) {
+        const double start = fade["t"].get<double>();
+        auto arrivals = between(r, "scene", start, 1e9);
+        ASSERT_FALSE(arrivals.empty());
+        EXPECT_EQ(arrivals[0]["class"], fade["to"]);
+        EXPECT_NEAR(arrivals[0]["t"].get<double>() - start, 60 * kFrame, 1e-5) << "into " << fade["to"];
+    }
+    auto asks = r.of("ads", "name", "gameover");
+    std::erase_if(asks, [](const Json& e) { return e["op"] != "show"; });
+    ASSERT_EQ(asks.size(), 2u);
+    for (int visit : {0, 1}) {
+        const double start = screenStart(r, "loading_add", size_t(visit));
+        EXPECT_NEAR(asks[size_t(visit)]["t"].get<double>() - start, 2.0, 1e-5);
+        EXPECT_NEAR(screenStart(r, "level_screen", size_t(visit)) - start, 5.0, 1e-5);
+    }
+}
