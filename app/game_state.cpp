@@ -33,20 +33,17 @@ void resetSelectionMaps() {
     for (const char* key : {"Shoes", "Hair", "Dress", "Necklash", "Earring"}) dreesup_values[key] = engine::Value(0);
 }
 
+void setEffectsVolumeFor(int on) { engine::AudioEngine::getInstance().setEffectsVolume(on == 0 ? 0.0f : 1.0f); }
+
+void setMusicVolumeFor(int on) {
+    engine::AudioEngine::getInstance().setBackgroundMusicVolume(on == 0 ? 0.0f : 0.2f);
+}
+
 void applySoundVolumes() {
-    auto& audio = engine::AudioEngine::getInstance();
-    if (isSound == 0) {
-        audio.setEffectsVolume(0.0f);
-        audio.setBackgroundMusicVolume(0.0f);
-    } else {
-        audio.setEffectsVolume(1.0f);
-        audio.setBackgroundMusicVolume(0.2f);
-    }
+    setEffectsVolumeFor(isSound);
+    setMusicVolumeFor(isSound);
 }
 
-void toggleSound() {
-    isSound = isSound == 1 ? 0 : 1;
-    applySoundVolumes();
-}
+int flippedSound() { return isSound == 1 ? 0 : 1; }
 
-const char* speakerImage() { return isSound == 0 ? "Speaker_OFF.png" : "Speaker_On.png"; }
+const char* speakerImage(int on) { return on == 0 ? "Speaker_OFF.png" : "Speaker_On.png"; }

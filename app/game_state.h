@@ -36,11 +36,16 @@ int storedItem(const engine::ValueMap& map, const std::string& key);
 // Sets every makeup key and then every dress-up key to 0 (creating absent keys).
 void resetSelectionMaps();
 
-// Applies `isSound` to the engine volumes: on = effects 1.0 and music 0.2; off = both 0.
+// The engine volumes of sound switch state `on` (an `isSound` value): on = effects 1.0 and
+// music 0.2; off (0) = both 0.
+void setEffectsVolumeFor(int on);
+void setMusicVolumeFor(int on);
+
+// Applies `isSound` to the engine volumes: the effects first, then the music.
 void applySoundVolumes();
 
-// Flips the sound switch and applies it.
-void toggleSound();
+// The `isSound` value a tap on a speaker switches to.
+int flippedSound();
 
-// The speaker picture that shows the sound switch: "Speaker_On.png" or "Speaker_OFF.png".
-const char* speakerImage();
+// The speaker picture that shows switch state `on`: "Speaker_On.png" or "Speaker_OFF.png".
+const char* speakerImage(int on = isSound);

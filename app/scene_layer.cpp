@@ -28,6 +28,21 @@ void SceneLayer::Touch_Disable() { engine::Director::getInstance().getEventDispa
 
 void SceneLayer::KeyBackOn() { setKeyboardEnabled(true); }
 
+void SceneLayer::leaveFor(SceneFactory next, double fade) {
+    engine::Node* root = this;
+    while (root->getParent()) root = root->getParent();
+    auto* own = dynamic_cast<engine::Scene*>(root);
+    if (own) {
+        if (own->hasAskedToLeave()) return;
+        own->setAskedToLeave();
+    }
+    auto& director = engine::Director::getInstance();
+    if (fade > 0)
+        director.replaceSceneWithFade(next(), fade);
+    else
+        director.replaceScene(next());
+}
+
 void SceneLayer::Tap_Sound() { playOnce(tapSound_); }
 
 unsigned SceneLayer::playOnce(const std::string& file) {

@@ -38,6 +38,13 @@ public:
     void Tap_Sound();
 
 protected:
+    using SceneFactory = std::unique_ptr<engine::Scene> (*)();
+
+    // Replaces the running scene by a new one from `next`, through a fade of `fade` seconds
+    // when above 0. A scene leaves once: after any of its layers has asked, later requests
+    // from the scene do nothing (the next scene is not even built).
+    void leaveFor(SceneFactory next, double fade = 0);
+
     explicit SceneLayer(std::string tapSound = "tap button.mp3") : tapSound_(std::move(tapSound)) {}
 
     // Anchor at the top centre, fit now and every frame: call at the end of init().

@@ -145,16 +145,15 @@ void level_screen::onKeyReleased(int keyCode) {
 
 void level_screen::homeScreen() {
     Touch_Enable();
-    engine::Director::getInstance().replaceScene(main_screen::createScene());
+    leaveFor(&main_screen::createScene);
 }
 
 void level_screen::selectScreen() {
     Touch_Enable();
-    auto& director = engine::Director::getInstance();
     if (whichCurrenLevel == 1)
-        director.replaceScene(Spa_View::createScene());
+        leaveFor(&Spa_View::createScene);
     else if (whichCurrenLevel == 2)
-        director.replaceScene(makeupview::createScene());
+        leaveFor(&makeupview::createScene);
     else if (whichCurrenLevel == 3)
-        director.replaceScene(dressupview::createScene());
+        leaveFor(&dressupview::createScene);
 }

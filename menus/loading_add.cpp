@@ -47,7 +47,7 @@ void loading_add::Full_Add() {
 }
 
 void loading_add::ReplaceScene() {
-    engine::Director::getInstance().replaceSceneWithFade(level_screen::createScene(), 1.0);
+    leaveFor(&level_screen::createScene, 1.0);
 }
 
 // The back key is never switched on here; the handler stays empty on purpose.

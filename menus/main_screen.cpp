@@ -126,7 +126,7 @@ void main_screen::Start_Vocal() {
 
 void main_screen::ReplaceScene() {
     AdsPlugin::removeListener();
-    engine::Director::getInstance().replaceSceneWithFade(loading_add::createScene(), 1.0);
+    leaveFor(&loading_add::createScene, 1.0);
 }
 
 void main_screen::MoreAppCall() {
@@ -158,8 +158,11 @@ void main_screen::onTouchBegan(engine::Touch* touch) {
     } else if (hits(speaker_button, p)) {
         Tap_Sound();
         runPulse(speaker_button, 0.9, sx, sy, 0.2, 0.2);
-        // The tap above plays at the volume in force before the switch.
-        toggleSound();
+        // The tap above plays at the volume in force before the switch: the switch, the
+        // music, the effects, then the picture.
+        isSound = flippedSound();
+        setMusicVolumeFor(isSound);
+        setEffectsVolumeFor(isSound);
         speaker_button->setTexture(speakerImage());
     } else if (hits(rate_button, p)) {
         touch_off();

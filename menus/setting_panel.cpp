@@ -154,10 +154,13 @@ void setting_panel::soundAction() {
     engine::Size size = sound_item->getContentSize();
     Tap_Sound();
     runPulse(sound_item, 0.9, designX(1), designY(1), 0.1, 0.1);
-    // The tap above plays at the volume in force before the switch.
-    toggleSound();
-    sound_item->setNormalImage(speakerImage(),
-                               engine::Rect(0, 0, size.width, size.height));
+    // The tap above plays at the volume in force before the switch: the picture, the
+    // effects, the music, and only then the switch itself.
+    const int next = flippedSound();
+    sound_item->setNormalImage(speakerImage(next), engine::Rect(0, 0, size.width, size.height));
+    setEffectsVolumeFor(next);
+    setMusicVolumeFor(next);
+    isSound = next;
 }
 
 void setting_panel::levelAction() {
@@ -167,7 +170,7 @@ void setting_panel::levelAction() {
 }
 
 void setting_panel::replace_level() {
-    engine::Director::getInstance().replaceScene(loading_add::createScene());
+    leaveFor(&loading_add::createScene);
 }
 
 void setting_panel::onKeyReleased(int keyCode) {
@@ -175,7 +178,7 @@ void setting_panel::onKeyReleased(int keyCode) {
     // No input anywhere until the activity selection switches it back on.
     Touch_Disable();
     setKeyboardEnabled(false);
-    engine::Director::getInstance().replaceSceneWithFade(loading_add::createScene(), 1.0);
+    leaveFor(&loading_add::createScene, 1.0);
 }
 
 ActivityLayer* setting_panel::host() const {

@@ -17,6 +17,14 @@ public:
     // The class of the layer the scene holds (its first child), else "Scene": how traces
     // name a screen.
     std::string layerClassName() const;
+
+    // Whether the scene has asked to be replaced. The game sets it with its first request
+    // and drops every later one, so a scene leaves only once.
+    bool hasAskedToLeave() const { return askedToLeave_; }
+    void setAskedToLeave() { askedToLeave_ = true; }
+
+private:
+    bool askedToLeave_ = false;
 };
 
 }  // namespace engine

@@ -2,22 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+std::vector<SceneChange> sceneChanges(const SalonRun& run) {
+    std::vector<SceneChange> changes;
+    bool fading = false;  // a fade's own scene event ends it and is no change of its own
+    for (const Json& e : run.events) {
+        std::string type = e.value("type", "");
+        if (type == "transition") {
+            changes.push_back({e["t"].get<double>(), e["to"].get<std::string>(), true});
+            fading = true;
+        } else if (type == "scene") {
+            if (!fading) changes.push_back({e["t"].get<double>(), e["class"].get<std::string>(), false});
+            fading = false;
+        }
+    }
+    return changes;
+}
 
 double screenStart(const SalonRun& run, const std::string& cls, size_t nth) {
     std::vector<double> starts;
-    double lastFade = -1;
-    for (const Json& e : run.events) {
-        std::string type = e.value("type", "");
-        if (type == "transition" && e["to"] == cls) {
-            starts.push_back(e["t"].get<double>());
-            lastFade = starts.back();
-        } else if (type == "scene" && e["class"] == cls && lastFade < 0) {
-            starts.push_back(e["t"].get<double>());
-        } else if (type == "scene") {
-            lastFade = -1;
-        }
-    }
+    for (const SceneChange& c : sceneChanges(run))
+        if (c.to == cls) starts.push_back(c.t);
     EXPECT_LT(nth, starts.size()) << "no start " << nth << " of " << cls;
     return nth < starts.size() ? starts[nth] : -1;
 }

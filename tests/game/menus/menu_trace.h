@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/support/salon_run.h"
 #include "tests/support/scene_trace.h"
@@ -22,6 +23,15 @@ inline const std::string kToSelection = kPlay + "wait 7\n";
 // The spa ignores touches for its first second; it opens 0.6 s after the card is touched.
 inline const std::string kToSpa = kToSelection + "tap 384 512\nwait 1.7\n";
 
-// When a screen of class `cls` was created: the start of the fade into it, or the moment
-// it became the running scene when it came without one. The `nth` such start (0-based).
+// One scene change: a new screen of class `to` was created at `t`, the start of the fade
+// into it, or the moment it became the running scene when it came without one.
+struct SceneChange {
+    double t;
+    std::string to;
+    bool fade;
+};
+// Every scene change of the run, in order.
+std::vector<SceneChange> sceneChanges(const SalonRun& run);
+
+// When a screen of class `cls` was created: the `nth` change to it (0-based).
 double screenStart(const SalonRun& run, const std::string& cls, size_t nth = 0);
