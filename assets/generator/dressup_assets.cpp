@@ -13,6 +13,10 @@ namespace gen {
 
 namespace {
 
+// The scene's strips show 720 points of their thumbnails: six whole ones of this size, which
+// also keeps the strip's middle (70 in) well inside the panel.
+constexpr double kThumbnail = 120;
+
 std::string numbered(const std::string& prefix, int n) {
     return prefix + std::to_string(n) + ".png";
 }
@@ -106,8 +110,9 @@ void addDressupAssets(Pack& pack) {
         for (int k = 1; k <= 10; ++k) {
             pack.image(numbered(w.use, k), placedAt(use, [w, k](cairo_t* cr) { w.draw(cr, k); }));
             pack.image(numbered(w.thumb, k),
-                       thumbnail(k, itemColour(w.category, k).shade(-0.15),
-                                 [w, k](cairo_t* cr) { drawItemView(cr, w.category, k); }));
+                       thumbnail(
+                           k, itemColour(w.category, k).shade(-0.15),
+                           [w, k](cairo_t* cr) { drawItemView(cr, w.category, k); }, kThumbnail, kThumbnail));
         }
     }
 

@@ -1,5 +1,6 @@
 // The makeup close-up: the face with its separate makeup layers, every item of the eight
 // categories as worn and as a numbered thumbnail, the tool bar and its eight tools.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -28,6 +29,15 @@ const CategoryLayer kCategories[8] = {
     {Category::Blush, {409, 473}},    {Category::Lips, {400, 423}},   {Category::Earrings, {400, 465}},
     {Category::Necklace, {410, 137}}, {Category::Hair, {379, 503}},
 };
+
+// The scene puts each category's strip with its left edge at these x and the side panel's
+// middle at kSidePanelX; a strip is as wide as its thumbnails. Each thumbnail is made as wide
+// as centres its card on the panel (never narrower than the card), so every strip stays on it.
+constexpr double kStripLeft[8] = {640, 630, 615, 610, 650, 630, 600, 635};
+constexpr double kSidePanelX = 690;
+double thumbnailWidth(int category) {
+    return std::max(kThumbSize, 2 * (kSidePanelX - kStripLeft[category]));
+}
 
 void drawWorn(cairo_t* cr, const Head& h, Category c, int item) {
     switch (c) {
@@ -238,8 +248,9 @@ void addMakeupAssets(Pack& pack) {
                        placedAt(cat.at, [h, cat, n](cairo_t* cr) { drawWorn(cr, h, cat.category, n); }));
             const Rgba accent = itemColour(cat.category, n);
             pack.image("Makeup_Thumb_" + std::to_string(i + 1) + "_" + std::to_string(n) + ".png",
-                       thumbnail(n, accent.shade(-0.15),
-                                 [cat, n](cairo_t* cr) { drawItemView(cr, cat.category, n); }));
+                       thumbnail(
+                           n, accent.shade(-0.15), [cat, n](cairo_t* cr) { drawItemView(cr, cat.category, n); },
+                           thumbnailWidth(i)));
         }
     }
     // The default lips and hair (item 0 of the drawing code).

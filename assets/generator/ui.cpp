@@ -1,5 +1,6 @@
 #include "assets/generator/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,8 +49,10 @@ Picture roundButton(double size, Rgba colour, Drawing icon) {
             }};
 }
 
-Picture thumbnail(int number, Rgba accent, Drawing content) {
-    return {{0, 0}, kThumbSize, kThumbSize, 0, [=](cairo_t* cr) {
+Picture thumbnail(int number, Rgba accent, Drawing content, double width, double height) {
+    const double fit = std::min(width, height) / kThumbSize;
+    return {{0, 0}, width, height, 0, [=](cairo_t* cr) {
+                cairo_scale(cr, fit, fit);
                 const double w = kThumbSize - 6;
                 roundRectPath(cr, {0, -2}, w, w, 18);
                 fillWith(cr, accent.shade(-0.45));

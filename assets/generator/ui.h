@@ -15,10 +15,12 @@ void arrowPath(cairo_t* cr, Point c, double size, int dir);
 // A picture of a round button `size` across with an icon drawn over it (icon coordinates: the
 // button's centre is (0, 0), its radius about size / 2).
 Picture roundButton(double size, Rgba colour, Drawing icon);
-// A thumbnail card about 100 points across showing its item (drawn by `content` into the box
-// centred at (0, 6), about 80 x 76) with the item number in a badge.
-Picture thumbnail(int number, Rgba accent, Drawing content);
+// A thumbnail card showing its item (drawn by `content` into the box centred at (0, 6), about
+// 80 x 76) with the item number in a badge. The picture is `width` x `height`; the card, drawn
+// for a 100-point square and shrunk to fit the smaller side, sits in its middle.
 constexpr double kThumbSize = 100;
+Picture thumbnail(int number, Rgba accent, Drawing content, double width = kThumbSize,
+                  double height = kThumbSize);
 // Polished metal or plastic along a line, for tools.
 void shinySource(cairo_t* cr, Point from, Point to, Rgba colour);
 // A thick rounded bar from a to b.

@@ -33,18 +33,11 @@ struct Box {
 };
 Box inkBox(const Placed& p) {
     const Surface s = loadPicture(p.file);
-    Box box{768, 1024, 0, 0};
-    if (!ok(s)) return box;
-    const int w = width(s), h = height(s);
-    for (int py = 0; py < h; ++py) {
-        for (int px = 0; px < w; ++px) {
-            if (alpha(pixel(s, px, py)) < 128) continue;
-            const int x = int(p.x - w / 2.0 + px), y = int(p.y + h / 2.0 - py);
-            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
-                   std::max(box.y1, y + 1)};
-        }
-    }
-    return box;
+    if (!ok(s)) return {768, 1024, 0, 0};
+    const InkExtent e = inkExtent(s);
+    if (e.x0 >= e.x1) return {768, 1024, 0, 0};
+    const double left = p.x - width(s) / 2.0, top = p.y + height(s) / 2.0;
+    return {int(left + e.x0), int(top - (e.y1 - 1)), int(left + (e.x1 - 1)) + 1, int(top - e.y0) + 1};
 }
 
 // Pixels of `layer` (drawn alone) with ink where `base` is not opaque.
@@ -248,6 +241,84 @@ TEST(ToolLayout, ToolsInHandHaveTheirWorkingTipWhereTheGameWorksWithThem) {
             }
         }
         EXPECT_TRUE(ink) << t.file << " has nothing at its working point";
+    }
+}
+
+// The thumbnail strips as the scenes lay them out (design points): each strip is a window of
+// `viewWidth` x `viewHeight` with its bottom-left corner at (left, bottom), its thumbnails
+// stacked from the top of their container, their centres at `centreX`.
+struct Strip {
+    std::string name;
+    std::vector<std::string> thumbnails;
+    double left, bottom, viewWidth, viewHeight, centreX;
+    Placed panel;
+};
+
+std::vector<Strip> thumbnailStrips() {
+    std::vector<Strip> strips;
+    auto files = [](const std::string& prefix) {
+        std::vector<std::string> out;
+        for (int n = 1; n <= 10; ++n) out.push_back(prefix + std::to_string(n) + ".png");
+        return out;
+    };
+    // Makeup: the strip is as wide as its first thumbnail and 600 tall, at y 270; each
+    // thumbnail stands at half its width.
+    const double makeupLeft[8] = {640, 630, 615, 610, 650, 630, 600, 635};
+    for (int i = 0; i < 8; ++i) {
+        Strip s{"makeup strip " + std::to_string(i), files("Makeup_Thumb_" + std::to_string(i + 1) + "_"),
+                makeupLeft[i], 270, 0, 600, 0, {"makeup_side_panel.png", 690, 580}};
+        const double w0 = width(loadPicture(s.thumbnails[0]));
+        s.viewWidth = w0;
+        s.centreX = s.left + w0 / 2;
+        strips.push_back(s);
+    }
+    // Dress-up: twice as wide as the first thumbnail and 720 tall, at (620, 110); every
+    // thumbnail stands 70 in.
+    for (const char* category : {"dress", "shoes", "hair", "necklash", "earring"}) {
+        Strip s{std::string("dress-up ") + category, files(std::string("dressup_panel_") + category + "_"),
+                620, 110, 0, 720, 690, {"dressup_panel.png", 686, 471}};
+        s.viewWidth = 2 * width(loadPicture(s.thumbnails[0]));
+        strips.push_back(s);
+    }
+    return strips;
+}
+
+// Whether thumbnails from one end of the stack, one after another, fill exactly `length`.
+template <class It>
+bool fillsExactly(It first, It last, double length) {
+    double filled = 0;
+    for (; first != last && filled < length; ++first) filled += *first;
+    return filled == length;
+}
+
+TEST(StripLayout, EveryThumbnailStripLiesOnItsPanelAndShowsWholeThumbnailsAtEitherEnd) {
+    for (const Strip& strip : thumbnailStrips()) {
+        SCOPED_TRACE(strip.name);
+        const Scene panel = compose({strip.panel});
+        const double top = strip.bottom + strip.viewHeight;
+        std::vector<double> heights;
+        for (const std::string& file : strip.thumbnails) {
+            const Surface picture = loadPicture(file);
+            ASSERT_TRUE(ok(picture)) << file;
+            const double h = height(picture);
+            heights.push_back(h);
+            // Scrolled through the window, a thumbnail stands anywhere from its top to its bottom.
+            for (double y : {top - h / 2, strip.bottom + h / 2}) {
+                const Box ink = inkBox({file, strip.centreX, y});
+                ASSERT_LT(ink.x0, ink.x1) << file << " has no ink";
+                EXPECT_GE(ink.x0, strip.left) << file << " is cut at the strip's left edge";
+                EXPECT_LE(ink.x1, strip.left + strip.viewWidth) << file << " is cut at the strip's right edge";
+                // The panel is convex: a box whose corners lie on it lies on it whole.
+                for (const auto& [x, cornerY] : {std::pair{ink.x0, ink.y0}, {ink.x1 - 1, ink.y0},
+                                                 {ink.x0, ink.y1 - 1}, {ink.x1 - 1, ink.y1 - 1}})
+                    EXPECT_EQ(alpha(panel.at(x, cornerY)), 255)
+                        << file << " reaches off the panel at (" << x << ", " << cornerY << ")";
+            }
+        }
+        EXPECT_TRUE(fillsExactly(heights.begin(), heights.end(), strip.viewHeight))
+            << "at the top the last thumbnail in view is cut";
+        EXPECT_TRUE(fillsExactly(heights.rbegin(), heights.rend(), strip.viewHeight))
+            << "at the bottom the first thumbnail in view is cut";
     }
 }
 

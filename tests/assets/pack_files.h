@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,6 +58,22 @@ inline uint32_t pixel(const Surface& s, int x, int y) {
 }
 inline int alpha(uint32_t argb) {
     return int(argb >> 24);
+}
+
+// Where a picture has ink (alpha 128 or more), in its own pixels: [x0, x1) x [y0, y1), row 0 at
+// the top. Empty (x0 >= x1) when it has none.
+struct InkExtent {
+    int x0, y0, x1, y1;
+};
+inline InkExtent inkExtent(const Surface& s) {
+    InkExtent e{width(s), height(s), 0, 0};
+    for (int y = 0; y < height(s); ++y) {
+        for (int x = 0; x < width(s); ++x) {
+            if (alpha(pixel(s, x, y)) < 128) continue;
+            e = {std::min(e.x0, x), std::min(e.y0, y), std::max(e.x1, x + 1), std::max(e.y1, y + 1)};
+        }
+    }
+    return e;
 }
 
 // A 768 x 1024 scene composed from pack pictures placed like sprites.

@@ -124,7 +124,8 @@ TEST(AssetPack, BackgroundsAreOpaqueAndFillTheDesignEveryOtherPictureHasTranspar
     }
 }
 
-// The game stacks a strip's thumbnails by their heights and sizes the strip from the first.
+// The game stacks a strip's thumbnails by their heights and sizes the strip from the first. A
+// picture may be wider than the card it shows (to centre the card on its panel).
 TEST(AssetPack, TheThumbnailsOfOneStripShareOneSizeAboutAFingerAcross) {
     std::vector<std::vector<std::string>> strips;
     for (int c = 1; c <= 8; ++c) {
@@ -140,8 +141,9 @@ TEST(AssetPack, TheThumbnailsOfOneStripShareOneSizeAboutAFingerAcross) {
     for (const auto& strip : strips) {
         const Surface first = loadPicture(strip.front());
         ASSERT_TRUE(ok(first)) << strip.front();
-        EXPECT_GE(width(first), 80) << strip.front();
-        EXPECT_LE(width(first), 130) << strip.front();
+        const InkExtent card = inkExtent(first);
+        EXPECT_GE(card.x1 - card.x0, 80) << strip.front();
+        EXPECT_LE(card.x1 - card.x0, 130) << strip.front();
         EXPECT_GE(height(first), 80) << strip.front();
         EXPECT_LE(height(first), 130) << strip.front();
         for (const std::string& name : strip) {
