@@ -1,5 +1,6 @@
 // The members every screen of the game shares: banner following, the input gates, the
-// back-key switch, the tap sound, the touch-to-layer conversion and the scene factory.
+// back-key switch, the tap sound, the touch-to-layer conversion, the scene factory and the
+// one way every screen leaves for the next.
 // A screen derives from SceneLayer; the scene graph owns it. Main thread only.
 #pragma once
 
