@@ -33,7 +33,9 @@ void resetSelectionMaps() {
     for (const char* key : {"Shoes", "Hair", "Dress", "Necklash", "Earring"}) dreesup_values[key] = engine::Value(0);
 }
 
-void setEffectsVolumeFor(int on) { engine::AudioEngine::getInstance().setEffectsVolume(on == 0 ? 0.0f : 1.0f); }
+void setEffectsVolumeFor(int on) {
+    engine::AudioEngine::getInstance().setEffectsVolume(on == 0 ? 0.0f : 1.0f);
+}
 
 void setMusicVolumeFor(int on) {
     engine::AudioEngine::getInstance().setBackgroundMusicVolume(on == 0 ? 0.0f : 0.2f);
@@ -44,6 +46,10 @@ void applySoundVolumes() {
     setMusicVolumeFor(isSound);
 }
 
-int flippedSound() { return isSound == 1 ? 0 : 1; }
+int flippedSound() {
+    return isSound == 1 ? 0 : 1;
+}
 
-const char* speakerImage(int on) { return on == 0 ? "Speaker_OFF.png" : "Speaker_On.png"; }
+const char* speakerImage(int on) {
+    return on == 0 ? "Speaker_OFF.png" : "Speaker_On.png";
+}

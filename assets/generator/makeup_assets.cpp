@@ -249,8 +249,8 @@ void addMakeupAssets(Pack& pack) {
             const Rgba accent = itemColour(cat.category, n);
             pack.image("Makeup_Thumb_" + std::to_string(i + 1) + "_" + std::to_string(n) + ".png",
                        thumbnail(
-                           n, accent.shade(-0.15), [cat, n](cairo_t* cr) { drawItemView(cr, cat.category, n); },
-                           thumbnailWidth(i)));
+                           n, accent.shade(-0.15),
+                           [cat, n](cairo_t* cr) { drawItemView(cr, cat.category, n); }, thumbnailWidth(i)));
         }
     }
     // The default lips and hair (item 0 of the drawing code).

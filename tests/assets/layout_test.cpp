@@ -250,7 +250,7 @@ TEST(ToolLayout, ToolsInHandHaveTheirWorkingTipWhereTheGameWorksWithThem) {
 struct Strip {
     std::string name;
     std::vector<std::string> thumbnails;
-    double left, bottom, viewWidth, viewHeight, centreX;
+    double left = 0, bottom = 0, viewWidth = 0, viewHeight = 0, centreX = 0;
     Placed panel;
 };
 
@@ -265,18 +265,26 @@ std::vector<Strip> thumbnailStrips() {
     // thumbnail stands at half its width.
     const double makeupLeft[8] = {640, 630, 615, 610, 650, 630, 600, 635};
     for (int i = 0; i < 8; ++i) {
-        Strip s{"makeup strip " + std::to_string(i), files("Makeup_Thumb_" + std::to_string(i + 1) + "_"),
-                makeupLeft[i], 270, 0, 600, 0, {"makeup_side_panel.png", 690, 580}};
-        const double w0 = width(loadPicture(s.thumbnails[0]));
-        s.viewWidth = w0;
-        s.centreX = s.left + w0 / 2;
+        Strip s{.name = "makeup strip " + std::to_string(i),
+                .thumbnails = files("Makeup_Thumb_" + std::to_string(i + 1) + "_"),
+                .left = makeupLeft[i],
+                .bottom = 270,
+                .viewHeight = 600,
+                .panel = {"makeup_side_panel.png", 690, 580}};
+        s.viewWidth = width(loadPicture(s.thumbnails[0]));
+        s.centreX = s.left + s.viewWidth / 2;
         strips.push_back(s);
     }
     // Dress-up: twice as wide as the first thumbnail and 720 tall, at (620, 110); every
     // thumbnail stands 70 in.
     for (const char* category : {"dress", "shoes", "hair", "necklash", "earring"}) {
-        Strip s{std::string("dress-up ") + category, files(std::string("dressup_panel_") + category + "_"),
-                620, 110, 0, 720, 690, {"dressup_panel.png", 686, 471}};
+        Strip s{.name = std::string("dress-up ") + category,
+                .thumbnails = files(std::string("dressup_panel_") + category + "_"),
+                .left = 620,
+                .bottom = 110,
+                .viewHeight = 720,
+                .centreX = 690,
+                .panel = {"dressup_panel.png", 686, 471}};
         s.viewWidth = 2 * width(loadPicture(s.thumbnails[0]));
         strips.push_back(s);
     }
@@ -307,10 +315,13 @@ TEST(StripLayout, EveryThumbnailStripLiesOnItsPanelAndShowsWholeThumbnailsAtEith
                 const Box ink = inkBox({file, strip.centreX, y});
                 ASSERT_LT(ink.x0, ink.x1) << file << " has no ink";
                 EXPECT_GE(ink.x0, strip.left) << file << " is cut at the strip's left edge";
-                EXPECT_LE(ink.x1, strip.left + strip.viewWidth) << file << " is cut at the strip's right edge";
+                EXPECT_LE(ink.x1, strip.left + strip.viewWidth)
+                    << file << " is cut at the strip's right edge";
                 // The panel is convex: a box whose corners lie on it lies on it whole.
-                for (const auto& [x, cornerY] : {std::pair{ink.x0, ink.y0}, {ink.x1 - 1, ink.y0},
-                                                 {ink.x0, ink.y1 - 1}, {ink.x1 - 1, ink.y1 - 1}})
+                for (const auto& [x, cornerY] : {std::pair{ink.x0, ink.y0},
+                                                 {ink.x1 - 1, ink.y0},
+                                                 {ink.x0, ink.y1 - 1},
+                                                 {ink.x1 - 1, ink.y1 - 1}})
                     EXPECT_EQ(alpha(panel.at(x, cornerY)), 255)
                         << file << " reaches off the panel at (" << x << ", " << cornerY << ")";
             }

@@ -59,7 +59,8 @@ TEST_F(Scenes, AFadeAskedForByATimerLastsItsSixtyFramesToo) {
     auto first = sceneWith<Named>();
     Node* layer = first->getChildren().front().get();
     d.runWithScene(std::move(first));
-    layer->scheduleOnce("go", [&](float) { d.replaceSceneWithFade(sceneWith<Other>(), 1.0); }, 0.1f);
+    layer->scheduleOnce(
+        "go", [&](float) { d.replaceSceneWithFade(sceneWith<Other>(), 1.0); }, 0.1f);
     frames(6);
     ASSERT_TRUE(d.isInTransition());
     const double start = events("transition").at(0)["t"].get<double>();

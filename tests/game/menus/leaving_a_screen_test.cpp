@@ -35,10 +35,14 @@ TEST(LeavingAScreen, ASecondWayOutAskedForBeforeTheFirstHasTakenEffectIsDropped)
         // and keeps all input off until the selection screen.
         {"spa, menu then back", kToSpa + kOpenPanel, menuSpaMakeup, "back", "loading_add", true, 1, false},
         {"spa, back then menu", kToSpa + kOpenPanel, "back", menuSpaMakeup, "loading_add", true, 1, false},
-        {"makeup, menu then back", kToMakeup + kOpenPanel, menuSpaMakeup, "back", "loading_add", true, 1, false},
-        {"makeup, back then menu", kToMakeup + kOpenPanel, "back", menuSpaMakeup, "loading_add", true, 1, false},
-        {"dress-up, menu then back", kToDressUp + kOpenPanel, menuDressUp, "back", "loading_add", true, 1, false},
-        {"dress-up, back then menu", kToDressUp + kOpenPanel, "back", menuDressUp, "loading_add", true, 1, false},
+        {"makeup, menu then back", kToMakeup + kOpenPanel, menuSpaMakeup, "back", "loading_add", true, 1,
+         false},
+        {"makeup, back then menu", kToMakeup + kOpenPanel, "back", menuSpaMakeup, "loading_add", true, 1,
+         false},
+        {"dress-up, menu then back", kToDressUp + kOpenPanel, menuDressUp, "back", "loading_add", true, 1,
+         false},
+        {"dress-up, back then menu", kToDressUp + kOpenPanel, "back", menuDressUp, "loading_add", true, 1,
+         false},
         // The title's back key opens the exit prompt and changes no scene.
         {"title, play then back", "wait 4.5\n", "tap 623 424", "back", "loading_add", true, 1, true},
         {"title, back then play", "wait 4.5\n", "back", "tap 623 424", "loading_add", true, 1, true},
