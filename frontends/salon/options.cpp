@@ -24,7 +24,7 @@ std::string usageText() {
     return "usage: salon [--headless] [--script FILE|-] [--assets DIR] [--data DIR] [--frame WxH]\n"
            "             [--seed N] [--events FILE] [--draw-every-frame] [--render-threads N]\n"
            "             [--ads on|off] [--record FILE]\n"
-           "Without --headless the game opens in a window (mouse = finger, Escape/Backspace = back).\n"
+           "Without --headless the game opens in a window (mouse or touch = finger, Escape/Backspace = back).\n"
            "With --headless it runs a driver script on a virtual clock and writes an event trace.\n";
 }
 
