@@ -12,6 +12,7 @@ packages=(
   sox libsox-fmt-mp3 lame espeak-ng
   xvfb xauth
   clang
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

@@ -3,6 +3,7 @@
 //   asset_generator --manifest FILE --out DIR [--work DIR] [--sox PATH] [--lame PATH]
 //                   [--espeak PATH] [--font FILE] [--jobs N]
 //   asset_generator --contact-sheet OUT [--out DIR] [--scale K] [--scene N]
+//   asset_generator --icon OUT [--icon-size N]
 //
 // Exit status 0 when every listed file was written, 1 when any recipe failed or the manifest
 // and the recipes disagree, 2 for bad arguments.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "assets/generator/contact_sheet.h"
+#include "assets/generator/icon.h"
 #include "assets/generator/pack.h"
 #include "assets/generator/process.h"
 #include "assets/manifest.h"
@@ -26,29 +28,40 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Options {
-    fs::path manifest, out, work, contactSheet;
+    fs::path manifest, out, work, contactSheet, icon;
     gen::Toolbox tools;
     unsigned jobs = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
     double scale = 0.5;
     int scene = 0;
+    int iconSize = 256;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
     std::cerr << "asset_generator: " << problem << "\n"
               << "usage: asset_generator --manifest FILE --out DIR [--work DIR] [--sox PATH] [--lame PATH]\n"
               << "                       [--espeak PATH] [--font FILE] [--jobs N]\n"
-              << "       asset_generator --contact-sheet OUT [--out DIR] [--scale K] [--scene N]\n";
+              << "       asset_generator --contact-sheet OUT [--out DIR] [--scale K] [--scene N]\n"
+              << "       asset_generator --icon OUT [--icon-size N]\n";
     std::exit(2);
+}
+
+int wholeNumber(const std::string& flag, const std::string& text) {
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        usage(flag + " needs a number, not '" + text + "'");
+    }
 }
 
 Options parse(int argc, char** argv) {
     Options o;
-    std::string manifest, out, work, sheet, font, jobs, scale, scene;
+    std::string manifest, out, work, sheet, font, jobs, scale, scene, icon, iconSize;
     const std::map<std::string, std::string*> flags{
         {"--manifest", &manifest},     {"--out", &out},         {"--work", &work},
         {"--contact-sheet", &sheet},   {"--sox", &o.tools.sox}, {"--lame", &o.tools.lame},
         {"--espeak", &o.tools.espeak}, {"--font", &font},       {"--jobs", &jobs},
-        {"--scale", &scale},           {"--scene", &scene}};
+        {"--scale", &scale},           {"--scene", &scene},     {"--icon", &icon},
+        {"--icon-size", &iconSize}};
     for (int i = 1; i < argc; ++i) {
         const auto it = flags.find(argv[i]);
         if (it == flags.end()) usage(std::string("unknown argument '") + argv[i] + "'");
@@ -61,13 +74,7 @@ Options parse(int argc, char** argv) {
     o.contactSheet = sheet;
     o.tools.font = font;
     o.tools.workDir = o.work;
-    if (!jobs.empty()) {
-        try {
-            o.jobs = unsigned(std::max(1, std::stoi(jobs)));
-        } catch (const std::exception&) {
-            usage("--jobs needs a number, not '" + jobs + "'");
-        }
-    }
+    if (!jobs.empty()) o.jobs = unsigned(std::max(1, wholeNumber("--jobs", jobs)));
     if (!scale.empty()) {
         try {
             o.scale = std::stod(scale);
@@ -76,13 +83,13 @@ Options parse(int argc, char** argv) {
         }
         if (o.scale <= 0 || o.scale > 2) usage("--scale must be in (0, 2]");
     }
-    if (!scene.empty()) {
-        try {
-            o.scene = std::stoi(scene);
-        } catch (const std::exception&) {
-            usage("--scene needs a number, not '" + scene + "'");
-        }
+    if (!scene.empty()) o.scene = wholeNumber("--scene", scene);
+    o.icon = icon;
+    if (!iconSize.empty()) {
+        o.iconSize = wholeNumber("--icon-size", iconSize);
+        if (o.iconSize < 16 || o.iconSize > 1024) usage("--icon-size must be from 16 to 1024");
     }
+    if (!icon.empty()) return o;
     if (out.empty()) usage("--out is required");
     if (sheet.empty() && manifest.empty()) usage("--manifest is required");
     return o;
@@ -164,6 +171,10 @@ int generate(const Options& o) {
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
     try {
+        if (!o.icon.empty()) {
+            gen::writeIcon(o.icon, o.iconSize);
+            return 0;
+        }
         if (!o.contactSheet.empty()) {
             gen::writeContactSheet(o.out, o.contactSheet, o.scale, o.scene);
             return 0;

@@ -24,7 +24,7 @@ std::string usageText() {
     return "usage: salon [--headless] [--script FILE|-] [--assets DIR] [--data DIR] [--frame WxH]\n"
            "             [--seed N] [--events FILE] [--draw-every-frame] [--render-threads N]\n"
            "             [--ads on|off] [--record FILE]\n"
-           "Without --headless the game opens in a window (mouse = finger, Escape/Backspace = back).\n"
+           "Without --headless the game opens in a window (mouse or touch = finger, Escape/Backspace = back).\n"
            "With --headless it runs a driver script on a virtual clock and writes an event trace.\n";
 }
 
@@ -96,21 +96,32 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     return o;
 }
 
+#ifndef SALON_INSTALLED_ASSETS
+#define SALON_INSTALLED_ASSETS "../share/salon"
+#endif
+
+namespace {
+bool looksLikePack(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "menus", ec) || fs::is_regular_file(dir / "manifest.txt", ec) ||
+           fs::is_regular_file(dir / "bg_main.png", ec);
+}
+}  // namespace
+
 std::string defaultAssetDirectory(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
+    // Installed, the pack has its place relative to the program (bin/ and share/salon/ under
+    // one prefix), wherever the prefix is.
+    const fs::path installed = (exe.parent_path() / SALON_INSTALLED_ASSETS).lexically_normal();
+    if (looksLikePack(installed)) return installed.string();
     // The build tree puts the program in <build>/frontends/salon and the pack in <build>/assets.
     for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-        if (fs::is_directory(dir / "assets" / "menus", ec) || fs::is_regular_file(dir / "assets" / "manifest.txt", ec) ||
-            fs::is_regular_file(dir / "assets" / "bg_main.png", ec))
-            return (dir / "assets").string();
+        if (looksLikePack(dir / "assets")) return (dir / "assets").string();
     }
-#ifdef SALON_DEFAULT_ASSETS
-    return SALON_DEFAULT_ASSETS;
-#else
-    return "assets";
-#endif
+    // Neither: the installed place, so that the error names where the pack belongs.
+    return installed.string();
 }
 
 bool checkAssetDirectory(const std::string& dir, std::string& error, std::string& warning) {

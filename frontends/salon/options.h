@@ -25,7 +25,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 
 std::string usageText();
 
-// The asset pack next to the program in the build tree, or the one given at build time.
+// The asset pack where the installed program keeps it (share/salon beside its bin/ folder),
+// else the one of the build tree the program sits in; neither found: the installed place.
 std::string defaultAssetDirectory(const char* argv0);
 std::string defaultDataDirectory();
 

@@ -130,6 +130,7 @@ void WindowFrontend::handle(const engine::WindowEvent& e) {
     switch (e.kind) {
         case Kind::PointerDown: {
             if (finger_ != Finger::Up || !e.inside || background_) break;
+            holder_ = e.pointer;
             OverlayTarget target = overlays_.hit(e.point);
             if (target == OverlayTarget::Game) {
                 finger_ = Finger::Game;
@@ -142,10 +143,12 @@ void WindowFrontend::handle(const engine::WindowEvent& e) {
             break;
         }
         case Kind::PointerMove:
+            if (finger_ == Finger::Up || e.pointer != holder_) break;
             if (finger_ == Finger::Game) queue(at("move"));
             fingerAt_ = e.point;
             break;
         case Kind::PointerUp:
+            if (finger_ == Finger::Up || e.pointer != holder_) break;
             if (finger_ == Finger::Game) queue(at("up"));
             // A button acts when it is pressed and released on it.
             if (finger_ == Finger::Overlay && overlays_.hit(e.point) == pressed_) perform(pressed_);

@@ -1,7 +1,9 @@
-// The window front end: the game in an SDL2 window with SDL2_mixer sound. The mouse is the
-// finger, Escape or Backspace the back key, minimise/restore send the game to the background
-// and back, closing the window ends the program. The plug-in stand-ins (banner, interstitial,
-// review prompt) and the exit prompt are drawn over the game and take their own clicks.
+// The window front end: the game in an SDL2 window with SDL2_mixer sound. The mouse, or the
+// first finger on a touch screen, is the finger (the engine takes one touch at a time: another
+// pointer put down while one is held is left out), Escape or Backspace the back key,
+// minimise/restore send the game to the background and back, closing the window ends the
+// program. The plug-in stand-ins (banner, interstitial, review prompt) and the exit prompt are
+// drawn over the game and take their own clicks.
 // Every frame is one fixed 1/60 s step of the engine's virtual clock, held near 60 frames a
 // second; only what the game or an overlay changed is composed and shown again. With --record
 // the player's input is written as a driver script that replays headless to the same trace.
@@ -86,6 +88,7 @@ private:
     std::deque<ScriptCommand> pending_;
     enum class Finger { Up, Game, Overlay };
     Finger finger_ = Finger::Up;
+    engine::Pointer holder_;  // the pointer that is the finger while it is not Up
     OverlayTarget pressed_ = OverlayTarget::Game;
     engine::Vec2 fingerAt_;
 

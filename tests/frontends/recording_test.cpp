@@ -2,35 +2,15 @@
 // runs in a process of its own (fresh game state, like a real run) with synthetic input;
 // the replay is the real `salon --headless`.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontends/salon/script.h"
 #include "tests/support/salon_run.h"
 
-extern char** environ;
-
 namespace {
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<nlohmann::json> readEvents(const std::string& path) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line, nullptr, false));
-    return out;
-}
-
 struct Session {
     int status = -1;
     std::string recording;
@@ -46,19 +26,10 @@ Session runWindowSession(const std::string& plan, const std::vector<std::string>
         "--events",           dir + "/events.jsonl",     "--data",   dir + "/data",
         "--assets",           SALON_BINARY_DIR "/assets"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     Session s;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return s;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    s.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    s.recording = readFile(dir + "/recorded.txt");
+    s.status = runProgram(args, ".", "", "");
+    if (s.status < 0) return s;
+    s.recording = readText(dir + "/recorded.txt");
     s.events = readEvents(dir + "/events.jsonl");
     return s;
 }

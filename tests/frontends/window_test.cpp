@@ -1,5 +1,5 @@
-// The window front end under SDL's dummy video and audio drivers: mouse clicks reach the
-// game at the design point they show, the back key, minimise/restore, closing, the banner
+// The window front end under SDL's dummy video and audio drivers: mouse clicks and touches
+// reach the game at the design point they show, the back key, minimise/restore, closing, the banner
 // and the overlays of the stand-ins and the exit prompt. Input is pushed into SDL's queue
 // as real events; frames run back to back on the virtual clock.
 #include <gtest/gtest.h>
@@ -104,6 +104,59 @@ protected:
     }
     engine::SdlWindow& window() { return front_->window(); }
     GameHost& host() { return front_->host(); }
+
+    // One pointer's phase at a design point, pushed as the device reports it.
+    using Press = std::function<void(Mouse, engine::Vec2)>;
+    Press mousePress() {
+        return [this](Mouse m, engine::Vec2 p) { synthetic::mouse(window(), m, p); };
+    }
+    // A finger as SDL reports the only one on a touch screen: its copy as the mouse, then the
+    // finger's own event.
+    Press fingerPress(SDL_FingerID id) {
+        return [this, id](Mouse m, engine::Vec2 p) {
+            synthetic::mouse(window(), m, p, SDL_TOUCH_MOUSEID);
+            synthetic::finger(window(), m, p, id);
+        };
+    }
+    void tap(const Press& press, engine::Vec2 p) {
+        press(Mouse::Down, p);
+        press(Mouse::Up, p);
+        frames(3);
+    }
+
+    // From the title through the carousel into the spa, then rows of soap across the face
+    // until the mask is finished and praised; every touch given by `press`.
+    void paintSoapMask(const Press& press) {
+        // Without the ads stand-in's banner the scenes are not squeezed: design points are window points.
+        front_.reset();
+        options_.ads = false;
+        front_ = std::make_unique<WindowFrontend>(options_);
+        front_->setPaced(false);
+        frames(276);
+        tap(press, {623, 424});
+        frames(390);
+        tap(press, {384, 512});
+        frames(102);
+        ASSERT_EQ(engine::Director::getInstance().getRunningScene()->layerClassName(), "Spa_View");
+
+        press(Mouse::Down, {180, 115});
+        frames(1);
+        // Rows across the face, one move a frame: the soap's working area is 50 points above
+        // the pointer.
+        bool right = true;
+        for (float y = 330; y <= 690; y += 30, right = !right) {
+            for (int i = 0; i <= 30; ++i) {
+                float t = float(i) / 30;
+                press(Mouse::Move, {right ? 250 + 310 * t : 560 - 310 * t, y});
+                frames(1);
+            }
+        }
+        press(Mouse::Up, {250, 690});
+        frames(2);
+        bool praised = false;
+        for (auto& e : trace_) praised |= e["type"] == "effect" && e["file"] == "tool_particle.mp3";
+        EXPECT_TRUE(praised) << "the finished mask is praised";
+    }
 
     // The recording's commands so far, idle frames left out.
     std::vector<std::string> recorded() const {
@@ -223,6 +276,63 @@ TEST_F(Window, ADragReachesTheGameOnePhaseAFrameWithTheLatestMoveOfEachFrame) {
     SDL_PushEvent(&hover);
     frames(2);
     EXPECT_EQ(touches_.size(), 3u);
+}
+
+// A touch screen's finger and the mouse are each the game's finger. SDL's copy of a touch as
+// the mouse, and of a click as a touch, is not delivered again; another pointer put down
+// while one is held is left out until it is put down afresh.
+TEST_F(Window, AFingerOrTheMouseTapsAndDragsOnceWhileAnotherPointerIsLeftOut) {
+    resize(600, 800);  // 0.78125 pixels a point: multiples of 32 points fall on whole pixels
+    const struct {
+        const char* name;
+        Press press;  // the pointer, with SDL's copy of it
+        Press other;  // another pointer
+    } sources[] = {
+        {"a finger, and a second finger", fingerPress(7),
+         [this](Mouse m, engine::Vec2 p) { synthetic::finger(window(), m, p, 8); }},
+        {"the mouse, and a finger",
+         [this](Mouse m, engine::Vec2 p) {
+             synthetic::finger(window(), m, p, 0, SDL_MOUSE_TOUCHID);
+             synthetic::mouse(window(), m, p);
+         },
+         fingerPress(3)},
+        {"a finger, and the mouse", fingerPress(4),
+         [this](Mouse m, engine::Vec2 p) { synthetic::mouse(window(), m, p); }},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        touches_.clear();
+        size_t before = recorded().size();
+        tap(source.press, {288, 608});
+        // A drag; the other pointer goes down, moves and lifts while it is held.
+        source.press(Mouse::Down, {96, 128});
+        frames(1);
+        source.other(Mouse::Down, {480, 800});
+        source.press(Mouse::Move, {128, 160});
+        source.other(Mouse::Move, {512, 800});
+        source.press(Mouse::Move, {192, 256});
+        frames(1);
+        source.other(Mouse::Up, {512, 800});
+        frames(1);
+        source.press(Mouse::Up, {192, 256});
+        frames(2);
+        // Once the finger is free, the other pointer is the finger.
+        tap(source.other, {480, 800});
+
+        const std::vector<std::pair<std::string, engine::Vec2>> expected = {
+            {"began", {288, 608}}, {"ended", {288, 608}}, {"began", {96, 128}}, {"moved", {192, 256}},
+            {"ended", {192, 256}}, {"began", {480, 800}}, {"ended", {480, 800}}};
+        ASSERT_EQ(touches_.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(touches_[i].phase, expected[i].first) << i;
+            EXPECT_NEAR(touches_[i].at.x, expected[i].second.x, 0.01) << i;
+            EXPECT_NEAR(touches_[i].at.y, expected[i].second.y, 0.01) << i;
+        }
+        std::vector<std::string> now = recorded();
+        EXPECT_EQ(std::vector<std::string>(now.begin() + long(before), now.end()),
+                  (std::vector<std::string>{"down 288 608", "up 288 608", "down 96 128", "move 192 256",
+                                            "up 192 256", "down 480 800", "up 480 800"}));
+    }
 }
 
 TEST_F(Window, EscapeAndBackspaceAreTheBackKey) {
@@ -417,35 +527,11 @@ TEST(WindowWithoutDisplay, RefusesToOpenAndSaysWhy) {
 }
 
 TEST_F(Window, TheMouseDragsTheSoapOverTheFaceUntilTheMaskIsFinished) {
-    // Without the ads stand-in's banner the scenes are not squeezed: design points are window points.
-    front_.reset();
-    options_.ads = false;
-    front_ = std::make_unique<WindowFrontend>(options_);
-    front_->setPaced(false);
-    frames(276);
-    click({623, 424});
-    frames(390);
-    click({384, 512});
-    frames(102);
-    ASSERT_EQ(engine::Director::getInstance().getRunningScene()->layerClassName(), "Spa_View");
+    paintSoapMask(mousePress());
+}
 
-    synthetic::mouse(window(), Mouse::Down, {180, 115});
-    frames(1);
-    // Rows across the face, one mouse move a frame: the soap's working area is 50 points above
-    // the pointer.
-    bool right = true;
-    for (float y = 330; y <= 690; y += 30, right = !right) {
-        for (int i = 0; i <= 30; ++i) {
-            float t = float(i) / 30;
-            synthetic::mouse(window(), Mouse::Move, {right ? 250 + 310 * t : 560 - 310 * t, y});
-            frames(1);
-        }
-    }
-    synthetic::mouse(window(), Mouse::Up, {250, 690});
-    frames(2);
-    bool praised = false;
-    for (auto& e : trace_) praised |= e["type"] == "effect" && e["file"] == "tool_particle.mp3";
-    EXPECT_TRUE(praised) << "the finished mask is praised";
+TEST_F(Window, AFingerTapsIntoTheSpaAndDragsTheSoapUntilTheMaskIsFinished) {
+    paintSoapMask(fingerPress(5));
 }
 
 // Frame by frame while the game stands still or a small sprite moves and the overlays open and

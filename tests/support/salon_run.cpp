@@ -80,7 +80,10 @@ std::string assetPackWith(const std::string& file, const std::string& content) {
     return dir;
 }
 
-SalonRun runSalon(const std::string& script, const SalonOptions& options) {
+namespace {
+// `pack`: the asset directory to give with --assets; empty: none.
+SalonRun runProgramOn(const std::string& program, const std::string& pack, const std::string& script,
+                      const SalonOptions& options) {
     SalonRun run;
     std::string dir = freshDirectory("run");
     std::string scriptPath = dir + "/script.txt";
@@ -89,48 +92,71 @@ SalonRun runSalon(const std::string& script, const SalonOptions& options) {
     std::ofstream(scriptPath) << script;
     std::string data = options.data.empty() ? dir + "/data" : options.data;
 
-    std::vector<std::string> args = {SALON_BINARY_DIR "/frontends/salon/salon",
-                                     "--headless",
-                                     "--events",
-                                     eventsPath,
-                                     "--data",
-                                     data,
-                                     "--assets",
-                                     SALON_BINARY_DIR "/assets"};
+    std::vector<std::string> args = {program, "--headless", "--events", eventsPath, "--data", data};
+    if (!pack.empty()) {
+        args.push_back("--assets");
+        args.push_back(pack);
+    }
     if (!options.demo) {
         args.push_back("--script");
         args.push_back(scriptPath);
     }
     for (auto& a : options.extra) args.push_back(a);
+    g_lastDir = dir;
+    run.status = runProgram(args, dir, "/dev/null", errPath);
+    if (run.status < 0) return run;
+    run.stderrText = readText(errPath);
+    run.events = readEvents(eventsPath);
+    return run;
+}
+}  // namespace
+
+SalonRun runSalon(const std::string& script, const SalonOptions& options) {
+    return runProgramOn(SALON_BINARY_DIR "/frontends/salon/salon", SALON_BINARY_DIR "/assets", script,
+                        options);
+}
+
+SalonRun runInstalledSalon(const std::string& program, const std::string& script,
+                           const SalonOptions& options) {
+    return runProgramOn(program, "", script, options);
+}
+
+int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
+               const std::string& err) {
+    std::vector<std::string> copy = args;
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const int mode = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), mode, 0644);
+    if (!err.empty()) posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), mode, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    g_lastDir = dir;
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
+        return -1;
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
-    std::ifstream err(errPath);
-    std::stringstream es;
-    es << err.rdbuf();
-    run.stderrText = es.str();
-    std::ifstream in(eventsPath);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        run.events.push_back(nlohmann::json::parse(line, nullptr, false));
-    }
-    return run;
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<nlohmann::json> readEvents(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line, nullptr, false));
+    return out;
 }

@@ -38,3 +38,16 @@ std::string freshDirectory(const std::string& name);
 std::string assetPackWith(const std::string& file, const std::string& content);
 
 SalonRun runSalon(const std::string& script, const SalonOptions& options = {});
+// The same with another salon program (an installed one) and no --assets: it finds its own.
+SalonRun runInstalledSalon(const std::string& program, const std::string& script,
+                           const SalonOptions& options = {});
+
+// Runs `args` (the program first, by path) in `dir` with its standard output and error
+// written to the files given (empty: this process's own), and returns its exit status (128 +
+// the signal when killed; -1 when it cannot start, with a test failure).
+int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
+               const std::string& err);
+
+// A whole file as text (empty when it cannot be read), and a JSON Lines trace file's events.
+std::string readText(const std::string& path);
+std::vector<nlohmann::json> readEvents(const std::string& path);

@@ -200,10 +200,18 @@ Canvas SdlWindow::readPixels() {
 
 std::vector<WindowEvent> SdlWindow::pollEvents() {
     std::vector<WindowEvent> out;
-    auto pointer = [&](WindowEvent::Kind kind, int x, int y) {
+    auto pointer = [&](WindowEvent::Kind kind, float x, float y, Pointer which = {}) {
         WindowEvent e{kind, {}};
         e.point = toDesign(x, y, &e.inside);
+        e.pointer = which;
         out.push_back(e);
+    };
+    // Fingers are reported in 0..1 across the window.
+    auto finger = [&](WindowEvent::Kind kind, const SDL_TouchFingerEvent& f) {
+        // SDL's own touch for a mouse click; the click itself comes as the mouse.
+        if (f.touchId == SDL_MOUSE_TOUCHID) return;
+        const Size s = size();
+        pointer(kind, f.x * s.width, f.y * s.height, Pointer{true, f.touchId, f.fingerId});
     };
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -242,17 +250,28 @@ std::vector<WindowEvent> SdlWindow::pollEvents() {
                 textureStale_ = true;
                 out.push_back({WindowEvent::Kind::Redraw, {}});
                 break;
+            // Mouse events that SDL makes from a touch (which == SDL_TOUCH_MOUSEID) come as
+            // the finger's own events.
             case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT)
-                    pointer(WindowEvent::Kind::PointerDown, ev.button.x, ev.button.y);
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    pointer(WindowEvent::Kind::PointerDown, float(ev.button.x), float(ev.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT)
-                    pointer(WindowEvent::Kind::PointerUp, ev.button.x, ev.button.y);
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    pointer(WindowEvent::Kind::PointerUp, float(ev.button.x), float(ev.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (ev.motion.state & SDL_BUTTON_LMASK)
-                    pointer(WindowEvent::Kind::PointerMove, ev.motion.x, ev.motion.y);
+                if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
+                    pointer(WindowEvent::Kind::PointerMove, float(ev.motion.x), float(ev.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                finger(WindowEvent::Kind::PointerDown, ev.tfinger);
+                break;
+            case SDL_FINGERMOTION:
+                finger(WindowEvent::Kind::PointerMove, ev.tfinger);
+                break;
+            case SDL_FINGERUP:
+                finger(WindowEvent::Kind::PointerUp, ev.tfinger);
                 break;
             case SDL_KEYUP:
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
@@ -266,11 +285,11 @@ std::vector<WindowEvent> SdlWindow::pollEvents() {
     return out;
 }
 
-Vec2 SdlWindow::toDesign(int x, int y, bool* inside) const {
+Vec2 SdlWindow::toDesign(float x, float y, bool* inside) const {
     Size s = size();
     Letterbox box = fitDesign(design_, s.width, s.height);
-    float dx = (float(x) - box.x) / box.scale;
-    float dy = (float(y) - box.y) / box.scale;
+    float dx = (x - box.x) / box.scale;
+    float dy = (y - box.y) / box.scale;
     if (inside) *inside = dx >= 0 && dx <= design_.width && dy >= 0 && dy <= design_.height;
     dx = std::clamp(dx, 0.0f, design_.width);
     dy = std::clamp(dy, 0.0f, design_.height);

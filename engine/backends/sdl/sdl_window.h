@@ -1,11 +1,13 @@
 // The game's window through SDL2: shows composed frames (premultiplied ARGB32 canvases of the
 // design size) scaled to fit the window with the aspect ratio kept, on black bars, and turns
-// SDL's events into the game's terms: the left mouse button as the finger (in design points,
-// origin bottom-left, y up), Escape/Backspace as the back key, minimise/restore, close.
+// SDL's events into the game's terms: the left mouse button and each finger on a touch screen
+// as pointers (in design points, origin bottom-left, y up), Escape/Backspace as the back key,
+// minimise/restore, close.
 // The window owns its SDL window, renderer and texture and holds SDL's video subsystem while
 // it lives. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,11 +29,22 @@ struct Letterbox {
 };
 Letterbox fitDesign(Size design, float width, float height);
 
+// Which pointer an event comes from: the mouse, or one finger of one touch device. A touch
+// that SDL also reports as the mouse (and a click it also reports as a touch) comes once, as
+// what it physically is.
+struct Pointer {
+    bool finger = false;
+    std::int64_t device = 0;  // fingers: SDL's touch device
+    std::int64_t id = 0;      // fingers: SDL's finger, unique on its device while it is down
+
+    bool operator==(const Pointer&) const = default;
+};
+
 struct WindowEvent {
     enum class Kind {
-        PointerDown,  // left button pressed
-        PointerMove,  // mouse moved with the left button held
-        PointerUp,    // left button released
+        PointerDown,  // left button pressed, or a finger put down
+        PointerMove,  // mouse moved with the left button held, or a finger moved
+        PointerUp,    // left button released, or a finger lifted
         Back,         // Escape, Backspace or the system's back key released
         Minimized,
         Restored,
@@ -39,8 +52,9 @@ struct WindowEvent {
         Close,   // the window was closed or the program asked to quit
     };
     Kind kind;
-    Vec2 point;           // pointer events: design point, clamped to the design area
-    bool inside = false;  // pointer events: the pointer was on the design area, not a bar
+    Vec2 point;            // pointer events: design point, clamped to the design area
+    bool inside = false;   // pointer events: the pointer was on the design area, not a bar
+    Pointer pointer = {};  // pointer events: which one
 };
 
 class SdlWindow {
@@ -68,7 +82,7 @@ public:
 
     // Window coordinates (pixels, origin top-left) to a design point; `inside` tells whether
     // the pixel lies on the design area. Points off it are clamped onto its edge.
-    Vec2 toDesign(int x, int y, bool* inside = nullptr) const;
+    Vec2 toDesign(float x, float y, bool* inside = nullptr) const;
     // Size in window coordinates (what mouse events use).
     Size size() const;
     unsigned id() const;
