@@ -33,7 +33,9 @@
   };
 
   // --- settings: /data lives in IndexedDB, read before the game starts -----------------------
+  // Each save is written through at once; a save made while one is on its way follows it.
   let persisting = false, persistAgain = false;
+  const settledWaiters = [];
   Module.salonPersist = function () {
     if (persisting) {
       persistAgain = true;
@@ -46,9 +48,9 @@
       if (persistAgain) {
         persistAgain = false;
         Module.salonPersist();
-      } else if (Module.salonPersisted) {
-        Module.salonPersisted();
+        return;
       }
+      settledWaiters.splice(0).forEach(function (resolve) { resolve(); });
     });
   };
   Module.preRun = Module.preRun || [];
@@ -192,10 +194,23 @@
   };
 
   // --- layout: 3:4 letterboxed in the page ------------------------------------------------
+  // The canvas holds the composed frame pixel for pixel; the browser scales it once, to a box
+  // whose edges fall on whole device pixels, so it is not resampled twice.
   function layout() {
+    const dpr = window.devicePixelRatio || 1;
     const scale = Math.min(window.innerWidth / DESIGN_W, window.innerHeight / DESIGN_H);
-    canvas.style.width = DESIGN_W * scale + 'px';
-    canvas.style.height = DESIGN_H * scale + 'px';
+    const deviceH = Math.max(4, Math.floor(DESIGN_H * scale * dpr / 4) * 4);  // 3:4 exactly
+    canvas.style.width = deviceH * 3 / 4 / dpr + 'px';
+    canvas.style.height = deviceH / dpr + 'px';
+    canvas.style.imageRendering = Number.isInteger(deviceH / DESIGN_H) ? 'pixelated' : 'auto';
+  }
+  if (window.matchMedia) {
+    // A move to a screen of another density changes the ratio without a resize.
+    const watchDensity = function () {
+      window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+        .addEventListener('change', function () { layout(); watchDensity(); }, {once: true});
+    };
+    watchDensity();
   }
   window.addEventListener('resize', layout);
   layout();
@@ -302,13 +317,22 @@
     readFile(path) { return Array.from(FS.readFile(path)); },
     writeFile(path, bytes) { FS.writeFile(path, new Uint8Array(bytes)); },
     listDir(path) { return FS.readdir(path); },
+    // Resolves once every save so far has reached IndexedDB.
+    settled() {
+      return new Promise(function (resolve) {
+        if (persisting) settledWaiters.push(resolve);
+        else resolve();
+      });
+    },
+    // Writes the file system through now (for files the test itself wrote).
     persist() {
       return new Promise(function (resolve) {
-        Module.salonPersisted = resolve;
+        settledWaiters.push(resolve);
         Module.salonPersist();
       });
     },
     inputsSent() { return inputsSent; },
+    ended() { return !!Module._salon_ended(); },
     firstFrameMs() { return firstFrameAt; },
     // Milliseconds per frame of `n` frames: the game's step, and composing + blitting.
     timeFrames(n) {

@@ -12,4 +12,5 @@ bash scripts/web/build.sh "$@"
   cd tests/web
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 )
+node --test tests/web/serve_test.js
 node tests/web/browser_test.js

@@ -153,7 +153,8 @@ async function main() {
       }
     });
     assert.deepStrictEqual(page.salonErrors, [], 'the page threw');
-    await page.evaluate(() => window.salonTest.persist());
+    // Nothing more is asked of the page: the game's own saves must have reached IndexedDB.
+    await page.evaluate(() => window.salonTest.settled());
     await page.close();
 
     // The second load: native, the same data directory run again.
@@ -164,6 +165,42 @@ async function main() {
       sameLines(await trace(again), want, 'the second launch');
       assert.ok(want.some((l) => l.includes('"FirstTime":true')), 'the native second launch reads the stored settings');
       await again.close();
+    });
+
+    await check('the back key, the browser\'s back button, the exit prompt\'s buttons and hiding the page act as natively', async () => {
+      // The exit prompt is the host's overlay: its buttons (design points) answer it, and the
+      // answer reaches the game at the next frame, as in the window.
+      const want = nativeRun(nativeDir, ['wait 4.6', 'back', 'prompt no', 'frames 1', 'back', 'pause', 'frames 1',
+                                         'resume', 'frames 1', 'prompt yes', 'frames 1', ''].join('\n'));
+      const keys = await openPage(context, base);
+      const sent = () => keys.evaluate(() => window.salonTest.inputsSent());
+      const step = (n) => keys.evaluate((k) => window.salonTest.step(k), n);
+      const visibility = (state) => keys.evaluate((v) => {
+        Object.defineProperty(document, 'visibilityState', {value: v, configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+      await step(Math.round(4.6 * FPS));
+      let n = await sent();
+      await keys.keyboard.press('Escape');
+      await keys.waitForFunction((k) => window.salonTest.inputsSent() > k, n);
+      await step(1);
+      await tap(keys, 504, 462);  // No
+      await step(1);
+      n = await sent();
+      await keys.evaluate(() => history.back());
+      await keys.waitForFunction((k) => window.salonTest.inputsSent() > k, n);
+      await step(1);
+      await visibility('hidden');
+      await step(1);
+      await visibility('visible');
+      await step(1);
+      await tap(keys, 264, 462);  // Yes
+      await step(1);
+      sameLines(await trace(keys), want, 'keys and lifecycle');
+      assert.ok(want.some((l) => l.includes('"op":"leave"')), 'the native run left the game');
+      assert.strictEqual(await keys.evaluate(() => window.salonTest.ended()), true);
+      assert.deepStrictEqual(keys.salonErrors, []);
+      await keys.close();
     });
 
     await check('a damaged settings file is set aside as natively and the game starts afresh', async () => {
@@ -181,7 +218,7 @@ async function main() {
       const page2 = await openPage(context, base);
       await play(page2, 'state\n');
       sameLines(await trace(page2), want, 'the launch over a damaged file');
-      await page2.evaluate(() => window.salonTest.persist());
+      await page2.evaluate(() => window.salonTest.settled());
       const listed = (await page2.evaluate(() => window.salonTest.listDir('/data'))).filter((n) => n !== '.' && n !== '..');
       assert.deepStrictEqual(listed.sort(), fs.readdirSync(path.join(badDir, 'data')).sort());
       await page2.close();
