@@ -267,6 +267,7 @@
   document.addEventListener('pointerup', lift);
   document.addEventListener('pointercancel', lift);
   document.addEventListener('keydown', function (e) {
+    audio.unlock();
     if (e.key === 'Escape' || e.key === 'Backspace') {
       e.preventDefault();
       if (!e.repeat) send(INPUT.back, null);
@@ -332,6 +333,7 @@
       });
     },
     inputsSent() { return inputsSent; },
+    pixel(x, y) { return Array.from(context.getImageData(x, y, 1, 1).data); },
     ended() { return !!Module._salon_ended(); },
     firstFrameMs() { return firstFrameAt; },
     // Milliseconds per frame of `n` frames: the game's step, and composing + blitting.

@@ -51,11 +51,11 @@ function nativeRun(dir, script) {
 }
 
 // --- the page side -----------------------------------------------------------------------
-async function openPage(context, base) {
+async function openPage(context, base, query = '?test') {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(`${base}?test`);
+  await page.goto(base + query);
   await page.waitForFunction(() => window.salonTest !== undefined);
   await page.evaluate(() => window.salonTest.ready);
   page.salonErrors = errors;
@@ -130,12 +130,20 @@ async function main() {
     }
   };
   try {
+    // Nothing leaves the machine: any other address is answered here, and the tabs the page
+    // opens are noted.
+    await context.route((url) => url.hostname !== '127.0.0.1',
+                        (route) => route.fulfill({status: 200, contentType: 'text/plain', body: 'elsewhere'}));
+    const tabs = [];
+    context.on('page', (p) => tabs.push(p));
     const tour = fs.readFileSync(tourFile, 'utf8');
     const nativeDir = path.join(work, 'native');
     const nativeTrace = nativeRun(nativeDir, tour);
 
     const page = await openPage(context, base);
     const firstFrame = await page.evaluate(() => window.salonTest.firstFrameMs());
+    const downloads = [];
+    page.on('download', (d) => downloads.push(d));
     const shots = await play(page, tour);
 
     await check('touch taps through the title, loading, carousel, makeup and dress-up trace as natively', async () => {
@@ -151,6 +159,18 @@ async function main() {
         assert.ok(got.equals(want) || (await pixelsEqual(page, got, want)), `${file} differs from the native shot`);
         assert.strictEqual(canvasDiffers, 0, `the canvas showed ${canvasDiffers} pixels other than ${file}`);
       }
+    });
+    await check('the store page opens in a new tab and a shared picture is offered as a download', async () => {
+      const address = JSON.parse(nativeTrace.find((l) => l.includes('"type":"url"'))).address;
+      const opened = tabs.filter((t) => t !== page);
+      assert.strictEqual(opened.length, 1, 'one new tab');
+      await opened[0].waitForURL(address);
+      await opened[0].close();
+      assert.strictEqual(downloads.length, 1, 'one download');
+      assert.strictEqual(downloads[0].suggestedFilename(), 'ScreenShot.png');
+      const got = fs.readFileSync(await downloads[0].path());
+      const want = fs.readFileSync(path.join(nativeDir, 'data', 'ScreenShot.png'));
+      assert.ok(got.equals(want) || (await pixelsEqual(page, got, want)), 'the shared picture differs from the native one');
     });
     assert.deepStrictEqual(page.salonErrors, [], 'the page threw');
     // Nothing more is asked of the page: the game's own saves must have reached IndexedDB.
@@ -229,6 +249,17 @@ async function main() {
       const aside = kept.find((n) => n.includes('.bad'));
       assert.strictEqual(Buffer.from(await page3.evaluate((f) => window.salonTest.readFile(f), '/data/' + aside)).toString(), damaged);
       await page3.close();
+    });
+
+    await check('outside the test mode the page plays on its own and the banner stand-in comes as in the window', async () => {
+      const live = await openPage(context, base, '');
+      // The banner's fill along the bottom, three seconds of frames after the start.
+      await live.waitForFunction(() => window.salonTest.pixel(384, 1020).join() === '255,244,214,255');
+      await live.touchscreen.tap(623, 1024 - 424);  // the first touch also starts the sound
+      await live.waitForFunction(() => window.salonTest.inputsSent() >= 2);
+      assert.deepStrictEqual(await live.evaluate(() => window.salonTest.ended()), false);
+      assert.deepStrictEqual(live.salonErrors, [], 'the page threw');
+      await live.close();
     });
 
     // Figures for the README; nothing is asserted on them.
