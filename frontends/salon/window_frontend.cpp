@@ -1,14 +1,10 @@
 #include "frontends/salon/window_frontend.h"
 
-#include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <stdexcept>
 
-#include "engine/core/damage.h"
 #include "engine/core/director.h"
 #include "engine/core/gl_view.h"
-#include "engine/core/settings_store.h"
 #include "engine/core/trace.h"
 
 namespace {

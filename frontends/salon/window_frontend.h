@@ -1,7 +1,8 @@
 // The window front end: the game in an SDL2 window with SDL2_mixer sound. The mouse is the
 // finger, Escape or Backspace the back key, minimise/restore send the game to the background
-// and back, closing the window ends the program. The plug-in stand-ins (banner, interstitial,
-// review prompt) and the exit prompt are drawn over the game and take their own clicks.
+// and back, closing the window ends the program; the player's session (PlayerSession, shared
+// with the browser page) turns that input into the game's and draws the plug-in stand-ins
+// (banner, interstitial, review prompt) and the exit prompt over the game.
 // Every frame is one fixed 1/60 s step of the engine's virtual clock, held near 60 frames a
 // second; only what the game or an overlay changed is composed and shown again. With --record
 // the player's input is written as a driver script that replays headless to the same trace.

@@ -251,7 +251,7 @@
   }
   document.addEventListener('pointerdown', function (e) {
     audio.unlock();
-    if (finger !== null || !e.isPrimary) return;
+    if (finger !== null || !e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
     finger = e.pointerId;
     send(INPUT.down, e);
     e.preventDefault();
@@ -300,7 +300,7 @@
       steps++;
     }
     if (steps === 8) owed = 0;  // far behind (a slow device): drop the debt, do not spiral
-    blit();
+    if (steps > 0) blit();  // a display faster than 60 Hz: nothing new on the other refreshes
     requestAnimationFrame(tick);
   }
 
