@@ -15,38 +15,37 @@ namespace {
 PlayerSession::StandIns standIns(const Options& o) {
     return o.headless ? PlayerSession::StandIns::Scripted : PlayerSession::StandIns::Live;
 }
-
-// Installs the trace sink before the game launches: the launch already writes settings.
-bool installTrace(const Options& o, bool& settingsSaved) {
-    const bool toPage = o.headless;
-    engine::trace::setSink([toPage, &settingsSaved](const engine::trace::Event& e) {
-        if (e.value("type", "") == "store") settingsSaved = true;
-        if (toPage) js_trace_line(engine::trace::toJsonLine(e).c_str());
-    });
-    return true;
-}
 }  // namespace
 
+WebFrontend::TraceSink::TraceSink(bool toPage) {
+    engine::trace::setSink([this, toPage](const engine::trace::Event& e) {
+        if (e.value("type", "") == "store") saved_ = true;
+        if (toPage) js_trace_line(engine::trace::toJsonLine(e).c_str());
+    });
+}
+
+WebFrontend::TraceSink::~TraceSink() { engine::trace::setSink(nullptr); }
+
+bool WebFrontend::TraceSink::takeSaved() {
+    bool saved = saved_;
+    saved_ = false;
+    return saved;
+}
+
 WebFrontend::WebFrontend(const Options& options)
-    : audio_(options.assets),
-      settingsSaved_(installTrace(options, settingsSaved_)),
-      player_(options, &audio_, false, standIns(options)) {
+    : audio_(options.assets), trace_(options.headless), player_(options, &audio_, false, standIns(options)) {
     engine::Application::setUrlOpener([](const std::string& url) {
         js_open_url(url.c_str());
         return true;
     });
     player_.host().activity().setViewer([](const std::string& path) { js_share_picture(path.c_str()); });
     // The launch may also have set a damaged settings file aside: persisted either way.
+    trace_.takeSaved();
     js_persist_settings();
-    settingsSaved_ = false;
 }
 
-WebFrontend::~WebFrontend() { engine::trace::setSink(nullptr); }
-
 void WebFrontend::persistIfSaved() {
-    if (!settingsSaved_) return;
-    settingsSaved_ = false;
-    js_persist_settings();
+    if (trace_.takeSaved()) js_persist_settings();
 }
 
 void WebFrontend::step(int n) {

@@ -17,7 +17,6 @@
 class WebFrontend {
 public:
     explicit WebFrontend(const Options& options);
-    ~WebFrontend();
     WebFrontend(const WebFrontend&) = delete;
     WebFrontend& operator=(const WebFrontend&) = delete;
 
@@ -35,10 +34,24 @@ public:
     bool ended() const { return player_.ended(); }
 
 private:
+    // The trace sink for the life of the page, installed before the game launches (the launch
+    // already writes settings): it notes every settings save and, in test mode, hands every
+    // event to the page.
+    class TraceSink {
+    public:
+        explicit TraceSink(bool toPage);
+        ~TraceSink();
+        // Whether a setting was saved since the last call.
+        bool takeSaved();
+
+    private:
+        bool saved_ = false;
+    };
+
     void persistIfSaved();
 
     engine::WebAudioDevice audio_;
-    bool settingsSaved_ = false;  // set by the trace sink on a "store" event
+    TraceSink trace_;
     PlayerSession player_;
     std::vector<int32_t> rects_;
     std::vector<uint8_t> rgba_;
