@@ -167,6 +167,16 @@
         }
       },
       setEffectsVolume(v) { if (effectsGain) effectsGain.gain.value = v; },
+      // What the player is doing, for the test.
+      report() {
+        let decoded = 0;
+        buffers.forEach(function (b) { if (b) decoded++; });
+        return {
+          state: ctx ? ctx.state : 'none', decoded: decoded, requested: buffers.size,
+          music: music && music.source && !music.paused ? music.path : null,
+          musicVolume: musicGain ? musicGain.gain.value : 0, effectsPlaying: effects.size,
+        };
+      },
     };
   })();
   Module.salonAudio = audio;
@@ -333,6 +343,7 @@
       });
     },
     inputsSent() { return inputsSent; },
+    audio() { return audio.report(); },
     pixel(x, y) { return Array.from(context.getImageData(x, y, 1, 1).data); },
     ended() { return !!Module._salon_ended(); },
     firstFrameMs() { return firstFrameAt; },
@@ -368,7 +379,6 @@
     },
   };
 
-  Module.onRuntimeInitialized = function () {};
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () {
     if (!Module._salon_ready()) {

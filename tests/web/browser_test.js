@@ -251,12 +251,21 @@ async function main() {
       await page3.close();
     });
 
-    await check('outside the test mode the page plays on its own and the banner stand-in comes as in the window', async () => {
+    // Headless Chromium runs an AudioContext without any gesture, so that sound waits for the
+    // first touch is not seen here; the rest of the sound is.
+    await check('outside the test mode the page plays on its own, with the banner stand-in and its sound', async () => {
       const live = await openPage(context, base, '');
+      const sounds = fs.readdirSync(path.join(nativeBuild, 'assets')).filter((n) => /\.mp3$/i.test(n)).length;
       // The banner's fill along the bottom, three seconds of frames after the start.
       await live.waitForFunction(() => window.salonTest.pixel(384, 1020).join() === '255,244,214,255');
       await live.touchscreen.tap(623, 1024 - 424);  // the first touch also starts the sound
       await live.waitForFunction(() => window.salonTest.inputsSent() >= 2);
+      // Every sound of the pack decoded ahead; the music under way at the game's volume.
+      await live.waitForFunction((n) => {
+        const a = window.salonTest.audio();
+        return a.state === 'running' && a.decoded === n && a.music === 'assets/Background_music.mp3';
+      }, sounds);
+      assert.ok(Math.abs((await live.evaluate(() => window.salonTest.audio())).musicVolume - 0.2) < 1e-6);
       assert.deepStrictEqual(await live.evaluate(() => window.salonTest.ended()), false);
       assert.deepStrictEqual(live.salonErrors, [], 'the page threw');
       await live.close();
