@@ -24,7 +24,7 @@
 
   // --- the pack's download: "Downloading data... (12/345)" from emscripten ---------------
   Module.setStatus = function (text) {
-    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    const m = /^Downloading data\.\.\. \((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
     if (m) {
       progress.max = Number(m[2]);
       progress.value = Number(m[1]);
