@@ -226,8 +226,8 @@
   layout();
 
   // --- drawing: only the rectangles the frame changed --------------------------------------
-  function blit() {
-    const n = Module._salon_compose();
+  function blit() { putRects(Module._salon_compose()); }
+  function putRects(n) {
     if (n === 0) return;
     const rects = Module._salon_rects() >> 2;
     const pixels = Module._salon_pixels();
@@ -347,18 +347,23 @@
     pixel(x, y) { return Array.from(context.getImageData(x, y, 1, 1).data); },
     ended() { return !!Module._salon_ended(); },
     firstFrameMs() { return firstFrameAt; },
-    // Milliseconds per frame of `n` frames: the game's step, and composing + blitting.
+    // Milliseconds per frame of `n` frames: the game's step, composing (with the RGBA copy of
+    // the changed rectangles) and putting them on the canvas.
     timeFrames(n) {
-      let step = 0, draw = 0;
+      let step = 0, compose = 0, put = 0;
       for (let i = 0; i < n; i++) {
         const t0 = performance.now();
         Module._salon_step(1);
         const t1 = performance.now();
-        blit();
-        draw += performance.now() - t1;
+        const rects = Module._salon_compose();
+        const t2 = performance.now();
+        putRects(rects);
+        const t3 = performance.now();
         step += t1 - t0;
+        compose += t2 - t1;
+        put += t3 - t2;
       }
-      return {step: step / n, composeBlit: draw / n};
+      return {step: step / n, compose: compose / n, put: put / n, composeBlit: (compose + put) / n};
     },
     // How many pixels of the canvas differ from the PNG `bytes` (decoded by the browser).
     async canvasDiffers(bytes) {

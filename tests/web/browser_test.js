@@ -276,7 +276,8 @@ async function main() {
     await timing.evaluate(() => window.salonTest.step(Math.round(4.6 * 60)));
     const perFrame = await timing.evaluate(() => window.salonTest.timeFrames(120));
     console.log(`info first frame ${firstFrame.toFixed(0)} ms after navigation; on the title, per frame: ` +
-                `step ${perFrame.step.toFixed(2)} ms, compose + blit ${perFrame.composeBlit.toFixed(2)} ms`);
+                `step ${perFrame.step.toFixed(2)} ms, compose + blit ${perFrame.composeBlit.toFixed(2)} ms ` +
+                `(compose ${perFrame.compose.toFixed(2)}, put on the canvas ${perFrame.put.toFixed(2)})`);
     await timing.close();
   } finally {
     await context.close();
