@@ -51,3 +51,16 @@ if ! dpkg-query -W -f='${Status}' "$runtime" 2>/dev/null | grep -q "install ok i
     install "$runtime"
   fi
 fi
+
+# The number parser the engine reads particle files with (header only, also on the web build).
+# The browser build and its test: Debian's emscripten, Chromium, Node with npm, the tools the
+# dependency prefix is configured with (a fresh config.sub, dpkg-source for `apt-get source`).
+extra=(libfast-float-dev emscripten chromium nodejs autotools-dev dpkg-dev xz-utils bzip2)
+missing=()
+for p in "${extra[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  install "${missing[@]}"
+fi

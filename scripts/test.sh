@@ -27,3 +27,6 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_CO
   -DCMAKE_CXX_COMPILER=clang++ -DSALON_FUZZ=ON -DSALON_TESTS=OFF
 cmake --build build-fuzz -j "$jobs" --target salon_fuzzers
 ctest --test-dir build-fuzz -j "$jobs" --output-on-failure --timeout 300
+echo "== browser build (emscripten) and its test in headless Chromium =="
+# The dependency prefix is cached in build-web/ while scripts/web/build_prefix.sh is unchanged.
+bash scripts/web/test.sh --skip-deps

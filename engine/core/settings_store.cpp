@@ -22,9 +22,11 @@ namespace {
 
 // Renames `from` to `to` only if nothing is at `to`. False with errno set otherwise.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the flag: check first (a race here only costs the older copy).
+#endif
+    // A C library or file system without the flag (the browser's in-memory one): check first (a race here only costs the older copy).
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) {
         errno = EEXIST;

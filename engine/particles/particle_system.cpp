@@ -10,6 +10,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/file_utils.h"
+#include "engine/core/random.h"
 #include "engine/core/log.h"
 #include "engine/core/renderer.h"
 #include "engine/core/trace.h"
@@ -200,7 +201,7 @@ void ParticleSystem::traceOp(const char* op) const {
 
 float ParticleSystem::sample(const particles::Range& r) {
     if (r.spread == 0) return r.base;
-    return r.base + r.spread * std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng_);
+    return r.base + r.spread * uniformReal(rng_, -1.0f, 1.0f);
 }
 
 void ParticleSystem::update(float dt) {

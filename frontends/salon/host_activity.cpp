@@ -46,6 +46,10 @@ void HostActivity::share(const std::optional<std::string>& name) {
     std::error_code ec;
     bool exists = bare && std::filesystem::is_regular_file(path, ec);
     engine::trace::emit("share", {{"file", file}, {"path", path}, {"exists", exists}});
+    if (viewer_) {
+        if (exists) viewer_(path);
+        return;
+    }
     if (!window_) return;
     if (!exists) {
         std::fprintf(stderr, "share: no picture \"%s\" in the writable directory\n", file.c_str());
@@ -57,6 +61,12 @@ void HostActivity::share(const std::optional<std::string>& name) {
 }
 
 bool HostActivity::openWithDesktop(const std::string& target) {
+#ifdef __EMSCRIPTEN__
+    // A page has no desktop to hand things to: it shows shared pictures and opens addresses
+    // itself (setViewer, the URL opener).
+    std::fprintf(stderr, "cannot open %s outside a desktop\n", target.c_str());
+    return false;
+#else
     std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(target.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
@@ -69,4 +79,5 @@ bool HostActivity::openWithDesktop(const std::string& target) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }

@@ -20,6 +20,10 @@ public:
     // The player's answer to the exit prompt; yes ends the game.
     void answerExitPrompt(bool yes);
 
+    // Shows a shared picture (its full path) in place of the desktop's viewer: the browser
+    // page offers it for download or to the system's share sheet.
+    void setViewer(std::function<void(const std::string& path)> viewer) { viewer_ = std::move(viewer); }
+
     // Opens a file or address with the desktop's opener, through a fixed program and
     // argument list (never a shell). Returns whether the program could be started.
     static bool openWithDesktop(const std::string& target);
@@ -27,5 +31,6 @@ public:
 private:
     void share(const std::optional<std::string>& name);
     bool window_;
+    std::function<void(const std::string&)> viewer_;
     bool promptOpen_ = false;
 };

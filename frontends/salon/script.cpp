@@ -1,9 +1,10 @@
 #include "frontends/salon/script.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <cmath>
+#include <iomanip>
+#include <locale>
 #include <map>
 #include <sstream>
 
@@ -37,6 +38,28 @@ constexpr long kMaxSeconds = 86400;   // a day of virtual time in one command
 constexpr long kMaxPixels = 100000;
 bool whole(double v, long max) { return v >= 0 && v <= double(max) && v == std::floor(v); }
 bool onScreenish(double v) { return std::abs(v) <= 1e6; }
+
+// The shortest text that reads back as the same double, so a recording replays exactly:
+// plain digits where the number is within 17 digits of 1, else with an exponent. Written in
+// the classic locale whatever the process's locale is.
+std::string numberText(double n) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    auto text = [&](int digits) {
+        s.str("");
+        s << std::setprecision(digits) << n;
+        return s.str();
+    };
+    int digits = 1;
+    while (digits < 17) {
+        double back = 0;
+        if (toNumber(text(digits), back) && back == n) break;
+        ++digits;
+    }
+    int exponent = n == 0 ? 0 : int(std::floor(std::log10(std::abs(n))));
+    if (exponent >= digits && exponent < 17) digits = exponent + 1;  // 100, not 1e+02
+    return text(digits);
+}
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -136,12 +159,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source,
 std::string formatCommand(const ScriptCommand& c) {
     std::ostringstream s;
     s << c.name;
-    // Shortest text that reads back as the same double: a recording replays exactly.
-    for (double n : c.numbers) {
-        char buf[64];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-        s << ' ' << std::string(buf, ec == std::errc() ? end : buf);
-    }
+    for (double n : c.numbers) s << ' ' << numberText(n);
     if (!c.text.empty()) s << ' ' << c.text;
     if (c.name == "ad-available") s << (c.flag ? " yes" : " no");
     return s.str();

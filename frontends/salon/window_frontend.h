@@ -1,28 +1,23 @@
 // The window front end: the game in an SDL2 window with SDL2_mixer sound. The mouse, or the
-// first finger on a touch screen, is the finger (the engine takes one touch at a time: another
-// pointer put down while one is held is left out), Escape or Backspace the back key,
+// first finger on a touch screen, is the finger, Escape or Backspace the back key,
 // minimise/restore send the game to the background and back, closing the window ends the
-// program. The plug-in stand-ins (banner, interstitial, review prompt) and the exit prompt are
-// drawn over the game and take their own clicks.
+// program; the player's session (PlayerSession, shared with the browser page) turns that
+// input into the game's and draws the plug-in stand-ins (banner, interstitial, review
+// prompt) and the exit prompt over the game.
 // Every frame is one fixed 1/60 s step of the engine's virtual clock, held near 60 frames a
 // second; only what the game or an overlay changed is composed and shown again. With --record
 // the player's input is written as a driver script that replays headless to the same trace.
 // One per process run; main thread only.
 #pragma once
 
-#include <deque>
 #include <fstream>
-#include <memory>
 
 #include "engine/backends/sdl/sdl_audio_device.h"
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/core/canvas.h"
-#include "engine/core/draw_list.h"
 #include "frontends/salon/game_host.h"
-#include "frontends/salon/live_session.h"
 #include "frontends/salon/options.h"
-#include "frontends/salon/overlays.h"
-#include "frontends/salon/recorder.h"
+#include "frontends/salon/player_session.h"
 
 // Runs the game in a window until it ends or the window closes; returns the exit status.
 int runWindow(const Options& options);
@@ -45,18 +40,18 @@ public:
     // Off: frames follow each other at once (tests), not at 60 a second.
     void setPaced(bool paced) { paced_ = paced; }
 
-    GameHost& host() { return host_; }
+    GameHost& host() { return player_.host(); }
     engine::SdlWindow& window() { return window_; }
     engine::SdlAudioDevice& audio() { return audio_; }
     // The last frame shown: the game with the overlays over it, in design points.
-    const engine::Canvas& screen() const { return screen_; }
+    const engine::Canvas& screen() const { return player_.screen(); }
     // The game's own frame under the overlays, as the Director composed it last.
-    const engine::Canvas& gameFrame() const { return game_; }
+    const engine::Canvas& gameFrame() const { return player_.gameFrame(); }
 
     // Seconds after start at which the banner and the interstitial finish loading.
-    static constexpr double kAdsLoadSeconds = 3.0;
+    static constexpr double kAdsLoadSeconds = PlayerSession::kAdsLoadSeconds;
     // The banner's height as a share of the device frame's height.
-    static constexpr double kBannerShare = 0.08;
+    static constexpr double kBannerShare = PlayerSession::kBannerShare;
 
 private:
     // Installs the trace sink (a file, or none) for the life of the front end.
@@ -70,33 +65,11 @@ private:
     };
 
     void handle(const engine::WindowEvent& event);
-    void perform(OverlayTarget target);
-    void queue(ScriptCommand command);
-    void runGameFrame();
-    void draw();
 
-    Options options_;
     TraceOutput trace_;
     engine::SdlWindow window_;  // first: without a display there is nothing more to open
     engine::SdlAudioDevice audio_;
-    GameHost host_;
-    std::unique_ptr<ScriptRecorder> recorder_;  // made once the settings are known
-    LiveSession session_;
-    Overlays overlays_;
-
-    // Input waiting for its frame: at most one touch phase or back key goes in per frame.
-    std::deque<ScriptCommand> pending_;
-    enum class Finger { Up, Game, Overlay };
-    Finger finger_ = Finger::Up;
-    engine::Pointer holder_;  // the pointer that is the finger while it is not Up
-    OverlayTarget pressed_ = OverlayTarget::Game;
-    engine::Vec2 fingerAt_;
-
-    engine::Canvas game_;    // the game's frame, drawn by the Director
-    engine::Canvas screen_;  // the game's frame with the overlays over it
-    engine::DrawList overlayDrawn_;
-    engine::DrawList screenList_;  // the game's frame, then the overlays: what screen_ shows
-    bool background_ = false;
+    PlayerSession player_;
     bool closed_ = false;
     bool paced_ = true;
     engine::FramePacer pacer_;

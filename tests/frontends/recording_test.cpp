@@ -117,3 +117,27 @@ TEST(Recording, ASessionWithoutAdsEndedOnTheExitPromptReplaysToItsEnd) {
     ASSERT_EQ(replay.status, 0) << replay.stderrText;
     expectSameTrace(window.events, replay.events);
 }
+
+TEST(Recording, RecordedNumbersReadBackAsTheSameDoublesAndStayPlainWhereTheyCan) {
+    struct Case {
+        double value;
+        const char* text;  // nullptr: any text that reads back exactly
+    };
+    const Case cases[] = {
+        {100, "100"}, {123.45, "123.45"}, {-0.5, "-0.5"}, {0.1, "0.1"}, {999999.99, "999999.99"},
+        {1.0 / 3, nullptr}, {1e-7, "1e-07"}, {5e-324, "5e-324"},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand tap;
+        tap.name = "tap";
+        tap.numbers = {c.value, c.value};
+        std::string line = formatCommand(tap);
+        if (c.text) {
+            EXPECT_EQ(line, std::string("tap ") + c.text + " " + c.text);
+        }
+        ScriptError error{};
+        auto back = parseScript(line + "\n", error);
+        ASSERT_TRUE(back) << line << ": " << error.message;
+        EXPECT_EQ((*back)[0].numbers, tap.numbers) << line;
+    }
+}

@@ -7,12 +7,12 @@
 // it lives. Main thread only.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/canvas.h"
+#include "engine/core/pointer.h"
 #include "engine/core/types.h"
 
 struct SDL_Window;
@@ -29,17 +29,8 @@ struct Letterbox {
 };
 Letterbox fitDesign(Size design, float width, float height);
 
-// Which pointer an event comes from: the mouse, or one finger of one touch device. A touch
-// that SDL also reports as the mouse (and a click it also reports as a touch) comes once, as
-// what it physically is.
-struct Pointer {
-    bool finger = false;
-    std::int64_t device = 0;  // fingers: SDL's touch device
-    std::int64_t id = 0;      // fingers: SDL's finger, unique on its device while it is down
-
-    bool operator==(const Pointer&) const = default;
-};
-
+// Pointers (engine/core/pointer.h): a touch that SDL also reports as the mouse (and a click
+// it also reports as a touch) comes once, as what it physically is.
 struct WindowEvent {
     enum class Kind {
         PointerDown,  // left button pressed, or a finger put down

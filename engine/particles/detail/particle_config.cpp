@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <fast_float/fast_float.h>
 #include <pugixml.hpp>
 
 #include "engine/core/log.h"
@@ -24,8 +24,10 @@ std::optional<double> parseNumber(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    // fast_float reads as std::from_chars does (correctly rounded, whatever the locale) and is
+    // there on every standard library, which floating-point from_chars is not.
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = fast_float::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -1,0 +1,312 @@
+// Plays the browser build in headless Chromium with real touch taps and compares it with the
+// native headless driver playing the same script: every screenshot pixel for pixel (the
+// page's own canvas and the picture the game wrote), and the event trace line for line. Then
+// the settings: a second page load keeps those of the first, and a damaged settings file is
+// set aside as the native program does. The page runs in its test mode: the test steps the
+// frames, so the taps land on the same frames as the script's.
+//
+//   node tests/web/browser_test.js   (after scripts/web/build.sh; SALON_BUILD, SALON_WEB_BUILD
+//                                      name other build directories)
+'use strict';
+const assert = require('assert');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {chromium} = require('playwright-core');
+const {serve} = require('../../scripts/web/serve.js');
+
+const repo = path.resolve(__dirname, '../..');
+const nativeBuild = path.resolve(process.env.SALON_BUILD || path.join(repo, 'build'));
+const webDir = path.resolve(process.env.SALON_WEB_BUILD || path.join(repo, 'build-web/game/frontends/web'));
+const salon = path.join(nativeBuild, 'frontends/salon/salon');
+const tourFile = path.join(__dirname, 'tour.txt');
+const DESIGN_H = 1024;
+const FPS = 60;
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (e) { /* next */ }
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/deps.sh installs it)');
+}
+
+// --- the native side: the same script through `salon --headless` ------------------------
+// Run in a directory of its own whose "assets" and "data" have the page's names, so that the
+// paths in both traces read alike.
+function nativeRun(dir, script) {
+  fs.mkdirSync(dir, {recursive: true});
+  const assets = path.join(dir, 'assets');
+  if (!fs.existsSync(assets)) fs.symlinkSync(path.join(nativeBuild, 'assets'), assets);
+  fs.writeFileSync(path.join(dir, 'script.txt'), script);
+  execFileSync(salon, ['--headless', '--script', 'script.txt', '--assets', 'assets', '--data', 'data',
+                       '--events', 'events.jsonl'], {cwd: dir, stdio: ['ignore', 'ignore', 'inherit']});
+  return fs.readFileSync(path.join(dir, 'events.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
+}
+
+// --- the page side -----------------------------------------------------------------------
+async function openPage(context, base, query = '?test') {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.salonTest !== undefined);
+  await page.evaluate(() => window.salonTest.ready);
+  page.salonErrors = errors;
+  return page;
+}
+
+async function tap(page, x, y) {
+  const before = await page.evaluate(() => window.salonTest.inputsSent());
+  await page.touchscreen.tap(x, DESIGN_H - y);
+  // Both phases are in the game's queue before the frames that deliver them are stepped.
+  await page.waitForFunction((n) => window.salonTest.inputsSent() >= n + 2, before);
+}
+
+// Plays the script's lines on the page; returns the shots taken, each with how many pixels of
+// the page's canvas differed from it at that moment.
+async function play(page, script) {
+  const shots = [];
+  for (const raw of script.split('\n')) {
+    const line = raw.replace(/#.*/, '').trim();
+    if (line === '') continue;
+    const [name, ...args] = line.split(/\s+/);
+    if (name === 'wait' || name === 'frames') {
+      const n = name === 'wait' ? Math.round(Number(args[0]) * FPS) : Number(args[0]);
+      await page.evaluate((k) => window.salonTest.step(k), n);
+    } else if (name === 'tap') {
+      await tap(page, Number(args[0]), Number(args[1]));
+      await page.evaluate(() => window.salonTest.step(2));  // down, then up, a frame each
+    } else {
+      const error = await page.evaluate((l) => window.salonTest.command(l), line);
+      assert.strictEqual(error, null, `the page refused '${line}': ${error}`);
+      if (name === 'shot') {
+        const differ = await page.evaluate((f) => window.salonTest.canvasDiffers(window.salonTest.readFile(f)),
+                                           '/' + args[0]);
+        shots.push({file: args[0], canvasDiffers: differ});
+      }
+    }
+  }
+  return shots;
+}
+
+const trace = (page) => page.evaluate(() => window.salonTest.trace());
+const readPageFile = async (page, file) => Buffer.from(await page.evaluate((f) => window.salonTest.readFile(f), file));
+
+function sameLines(got, want, what) {
+  for (let i = 0; i < Math.max(got.length, want.length); i++) {
+    assert.strictEqual(got[i], want[i], `${what}: line ${i + 1} differs`);
+  }
+}
+
+async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'salon-web-test-'));
+  const server = await new Promise((resolve) => serve(webDir, 0, (s) => resolve(s)));
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  // Playwright adds --headless itself.
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--force-color-profile=srgb'];
+  // Chromium's sandbox refuses to run as root; anyone else keeps it (Playwright adds
+  // --no-sandbox exactly when chromiumSandbox is off).
+  const root = process.getuid?.() === 0;
+  // A fresh profile (--user-data-dir) for this run only.
+  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+    executablePath: findChromium(), headless: true, args: args, chromiumSandbox: !root,
+    viewport: {width: 768, height: 1024}, deviceScaleFactor: 1, hasTouch: true, isMobile: false});
+  let failed = false;
+  const check = async (name, body) => {
+    try {
+      await body();
+      console.log(`ok   ${name}`);
+    } catch (e) {
+      failed = true;
+      console.log(`FAIL ${name}\n     ${e.message.split('\n').join('\n     ')}`);
+    }
+  };
+  try {
+    // Nothing leaves the machine: any other address is answered here, and the tabs the page
+    // opens are noted.
+    await context.route((url) => url.hostname !== '127.0.0.1',
+                        (route) => route.fulfill({status: 200, contentType: 'text/plain', body: 'elsewhere'}));
+    const tabs = [];
+    context.on('page', (p) => tabs.push(p));
+    const tour = fs.readFileSync(tourFile, 'utf8');
+    const nativeDir = path.join(work, 'native');
+    const nativeTrace = nativeRun(nativeDir, tour);
+
+    const page = await openPage(context, base);
+    const firstFrame = await page.evaluate(() => window.salonTest.firstFrameMs());
+    const downloads = [];
+    page.on('download', (d) => downloads.push(d));
+    const shots = await play(page, tour);
+
+    await check('touch taps through the title, loading, carousel, makeup and dress-up trace as natively', async () => {
+      sameLines(await trace(page), nativeTrace, 'the trace');
+    });
+    await check('every screenshot is the native one, pixel for pixel, and the canvas shows it', async () => {
+      assert.deepStrictEqual(shots.map((s) => s.file),
+                             ['title.png', 'loading.png', 'selection.png', 'makeup.png', 'dressup.png']);
+      for (const {file, canvasDiffers} of shots) {
+        const want = fs.readFileSync(path.join(nativeDir, file));
+        const got = await readPageFile(page, '/' + file);
+        fs.writeFileSync(path.join(work, 'web-' + file), got);
+        assert.ok(got.equals(want) || (await pixelsEqual(page, got, want)), `${file} differs from the native shot`);
+        assert.strictEqual(canvasDiffers, 0, `the canvas showed ${canvasDiffers} pixels other than ${file}`);
+      }
+    });
+    await check('the store page opens in a new tab and a shared picture is offered as a download', async () => {
+      const address = JSON.parse(nativeTrace.find((l) => l.includes('"type":"url"'))).address;
+      const opened = tabs.filter((t) => t !== page);
+      assert.strictEqual(opened.length, 1, 'one new tab');
+      await opened[0].waitForURL(address);
+      await opened[0].close();
+      assert.strictEqual(downloads.length, 1, 'one download');
+      assert.strictEqual(downloads[0].suggestedFilename(), 'ScreenShot.png');
+      const got = fs.readFileSync(await downloads[0].path());
+      const want = fs.readFileSync(path.join(nativeDir, 'data', 'ScreenShot.png'));
+      assert.ok(got.equals(want) || (await pixelsEqual(page, got, want)), 'the shared picture differs from the native one');
+    });
+    assert.deepStrictEqual(page.salonErrors, [], 'the page threw');
+    // Nothing more is asked of the page: the game's own saves must have reached IndexedDB.
+    await page.evaluate(() => window.salonTest.settled());
+    await page.close();
+
+    // The second load: native, the same data directory run again.
+    await check('a second page load keeps the settings of the first', async () => {
+      const want = nativeRun(nativeDir, 'state\n');
+      const again = await openPage(context, base);
+      await play(again, 'state\n');
+      sameLines(await trace(again), want, 'the second launch');
+      assert.ok(want.some((l) => l.includes('"FirstTime":true')), 'the native second launch reads the stored settings');
+      await again.close();
+    });
+
+    await check('the back key, the browser\'s back button, the exit prompt\'s buttons and hiding the page act as natively', async () => {
+      // The exit prompt is the host's overlay: its buttons (design points) answer it, and the
+      // answer reaches the game at the next frame, as in the window.
+      const want = nativeRun(nativeDir, ['wait 4.6', 'back', 'prompt no', 'frames 1', 'back', 'pause', 'frames 1',
+                                         'resume', 'frames 1', 'prompt yes', 'frames 1', ''].join('\n'));
+      const keys = await openPage(context, base);
+      const sent = () => keys.evaluate(() => window.salonTest.inputsSent());
+      const step = (n) => keys.evaluate((k) => window.salonTest.step(k), n);
+      const visibility = (state) => keys.evaluate((v) => {
+        Object.defineProperty(document, 'visibilityState', {value: v, configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+      await step(Math.round(4.6 * FPS));
+      let n = await sent();
+      await keys.keyboard.press('Escape');
+      await keys.waitForFunction((k) => window.salonTest.inputsSent() > k, n);
+      await step(1);
+      await tap(keys, 504, 462);  // No
+      await step(1);
+      n = await sent();
+      await keys.evaluate(() => history.back());
+      await keys.waitForFunction((k) => window.salonTest.inputsSent() > k, n);
+      await step(1);
+      await visibility('hidden');
+      await step(1);
+      await visibility('visible');
+      await step(1);
+      await tap(keys, 264, 462);  // Yes
+      await step(1);
+      sameLines(await trace(keys), want, 'keys and lifecycle');
+      assert.ok(want.some((l) => l.includes('"op":"leave"')), 'the native run left the game');
+      assert.strictEqual(await keys.evaluate(() => window.salonTest.ended()), true);
+      assert.deepStrictEqual(keys.salonErrors, []);
+      await keys.close();
+    });
+
+    await check('a damaged settings file is set aside as natively and the game starts afresh', async () => {
+      const damaged = '<?xml version="1.0"?><userDefaultRoot><FirstTime>tr';
+      const badDir = path.join(work, 'native-bad');
+      fs.mkdirSync(path.join(badDir, 'data'), {recursive: true});
+      fs.writeFileSync(path.join(badDir, 'data', 'UserDefault.xml'), damaged);
+      const want = nativeRun(badDir, 'state\n');
+      const page1 = await openPage(context, base);
+      await page1.evaluate((text) => {
+        window.salonTest.writeFile('/data/UserDefault.xml', Array.from(new TextEncoder().encode(text)));
+        return window.salonTest.persist();
+      }, damaged);
+      await page1.close();
+      const page2 = await openPage(context, base);
+      await play(page2, 'state\n');
+      sameLines(await trace(page2), want, 'the launch over a damaged file');
+      await page2.evaluate(() => window.salonTest.settled());
+      const listed = (await page2.evaluate(() => window.salonTest.listDir('/data'))).filter((n) => n !== '.' && n !== '..');
+      assert.deepStrictEqual(listed.sort(), fs.readdirSync(path.join(badDir, 'data')).sort());
+      await page2.close();
+      // The set-aside file is in IndexedDB too: a new load still finds it.
+      const page3 = await openPage(context, base);
+      const kept = await page3.evaluate(() => window.salonTest.listDir('/data'));
+      assert.ok(kept.some((n) => n.includes('.bad')), `no set-aside file after a reload: ${kept}`);
+      const aside = kept.find((n) => n.includes('.bad'));
+      assert.strictEqual(Buffer.from(await page3.evaluate((f) => window.salonTest.readFile(f), '/data/' + aside)).toString(), damaged);
+      await page3.close();
+    });
+
+    // Headless Chromium runs an AudioContext without any gesture, so that sound waits for the
+    // first touch is not seen here; the rest of the sound is.
+    await check('outside the test mode the page plays on its own, with the banner stand-in and its sound', async () => {
+      const live = await openPage(context, base, '');
+      const sounds = fs.readdirSync(path.join(nativeBuild, 'assets')).filter((n) => /\.mp3$/i.test(n)).length;
+      // The banner's fill along the bottom, three seconds of frames after the start.
+      await live.waitForFunction(() => window.salonTest.pixel(384, 1020).join() === '255,244,214,255');
+      await live.touchscreen.tap(623, 1024 - 424);  // the first touch also starts the sound
+      await live.waitForFunction(() => window.salonTest.inputsSent() >= 2);
+      // Every sound of the pack decoded ahead; the music under way at the game's volume.
+      await live.waitForFunction((n) => {
+        const a = window.salonTest.audio();
+        return a.state === 'running' && a.decoded === n && a.music === 'assets/Background_music.mp3';
+      }, sounds);
+      assert.ok(Math.abs((await live.evaluate(() => window.salonTest.audio())).musicVolume - 0.2) < 1e-6);
+      assert.deepStrictEqual(await live.evaluate(() => window.salonTest.ended()), false);
+      assert.deepStrictEqual(live.salonErrors, [], 'the page threw');
+      await live.close();
+    });
+
+    // Figures for the README; nothing is asserted on them.
+    const timing = await openPage(context, base);
+    await timing.evaluate(() => window.salonTest.step(Math.round(4.6 * 60)));
+    const perFrame = await timing.evaluate(() => window.salonTest.timeFrames(120));
+    console.log(`info first frame ${firstFrame.toFixed(0)} ms after navigation; on the title, per frame: ` +
+                `step ${perFrame.step.toFixed(2)} ms, compose + blit ${perFrame.composeBlit.toFixed(2)} ms ` +
+                `(compose ${perFrame.compose.toFixed(2)}, put on the canvas ${perFrame.put.toFixed(2)})`);
+    await timing.close();
+  } finally {
+    await context.close();
+    server.close();
+  }
+  if (failed) {
+    console.log(`browser test: FAILED (files kept in ${work})`);
+    process.exit(1);
+  }
+  fs.rmSync(work, {recursive: true, force: true});
+  console.log('browser test: passed');
+}
+
+// Decoded pixels compared when the PNG files differ only in their encoding.
+async function pixelsEqual(page, a, b) {
+  return page.evaluate(async ([x, y]) => {
+    const decode = async (bytes) => {
+      const bm = await createImageBitmap(new Blob([new Uint8Array(bytes)], {type: 'image/png'}),
+                                         {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+      const c = new OffscreenCanvas(bm.width, bm.height).getContext('2d');
+      c.drawImage(bm, 0, 0);
+      return c.getImageData(0, 0, bm.width, bm.height).data;
+    };
+    const [p, q] = [await decode(x), await decode(y)];
+    return p.length === q.length && p.every((v, i) => v === q[i]);
+  }, [Array.from(a), Array.from(b)]);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
