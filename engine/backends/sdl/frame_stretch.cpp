@@ -62,7 +62,13 @@ FrameStretch::FrameStretch(int frameWidth, int frameHeight, PixelRect area)
       frameHeight_(frameHeight),
       area_(area),
       columns_(taps(frameWidth, area.x1 - area.x0)),
-      rows_(taps(frameHeight, area.y1 - area.y0)) {}
+      rows_(taps(frameHeight, area.y1 - area.y0)) {
+    columnWeights_.reserve(columns_.size());
+    for (const Tap& t : columns_) {
+        const auto keep = uint16_t(256 - t.weight), weight = uint16_t(t.weight);
+        columnWeights_.push_back({keep, keep, keep, keep, weight, weight, weight, weight});
+    }
+}
 
 PixelRect FrameStretch::reach(const PixelRect& changed) const {
     const PixelRect c = cut(changed, {0, 0, frameWidth_, frameHeight_});
@@ -86,7 +92,7 @@ void FrameStretch::draw(const Canvas& frame, const PixelRect& part, uint32_t* wi
         return;
     const Tap* cols = columns_.data() + (p.x0 - area_.x0);
     const int width = p.x1 - p.x0;
-    // The frame columns this part reads.
+    // Frame columns are read relative to `from`, the first one this part reads.
     const int from = cols[0].first, to = cols[width - 1].second + 1;
     blended_.resize(size_t(to - from));
     for (int y = p.y0; y < p.y1; ++y) {
@@ -99,11 +105,33 @@ void FrameStretch::draw(const Canvas& frame, const PixelRect& part, uint32_t* wi
             src = blended_.data();
         }
         uint32_t* out = window + size_t(y) * size_t(pitch) + size_t(p.x0);
-        for (int x = 0; x < width; ++x) {
-            const Tap& c = cols[x];
-            out[x] = mix(src[c.first - from], src[c.second - from], c.weight) | 0xff000000u;
-        }
+        mixColumns(src, from, to, p.x0 - area_.x0, width, out);
     }
+}
+
+void FrameStretch::mixColumns(const uint32_t* row, int from, int to, int first, int count, uint32_t* out) const {
+    const Tap* cols = columns_.data() + first;
+    int x = 0;
+#if defined(__SSE2__)
+    // Two window pixels at a time, each from the pair of row pixels it starts at (while both
+    // pairs lie before `to`), with the same arithmetic as mix().
+    const std::array<uint16_t, 8>* weights = columnWeights_.data() + first;
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    auto one = [&](int i) {
+        const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + (cols[i].first - from)));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights[i].data()));
+        const __m128i products = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), w);
+        return _mm_add_epi16(products, _mm_srli_si128(products, 8));
+    };
+    for (; x + 2 <= count && cols[x + 1].first + 1 < to; x += 2) {
+        const __m128i sums = _mm_unpacklo_epi64(one(x), one(x + 1));
+        const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(sums, half), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(mixed, zero), opaque));
+    }
+#endif
+    for (; x < count; ++x)
+        out[x] = mix(row[cols[x].first - from], row[cols[x].second - from], cols[x].weight) | 0xff000000u;
 }
 
 }  // namespace engine

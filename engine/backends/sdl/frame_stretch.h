@@ -5,6 +5,7 @@
 // sampling tables for one frame size and area (and a row of scratch): one thread at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,10 +37,15 @@ private:
         uint32_t weight;
     };
     static std::vector<Tap> taps(int frameSize, int areaSize);
+    // Window columns first .. first + count - 1 of one row into `out`, from `row`, which holds
+    // frame columns from .. to - 1.
+    void mixColumns(const uint32_t* row, int from, int to, int first, int count, uint32_t* out) const;
 
     int frameWidth_ = 0, frameHeight_ = 0;
     PixelRect area_;
     std::vector<Tap> columns_, rows_;
+    // Per window column, its two weights four times each (16-bit lanes), for the SIMD mix.
+    std::vector<std::array<uint16_t, 8>> columnWeights_;
     mutable std::vector<uint32_t> blended_;  // one row of the frame, blended between two
 };
 
