@@ -14,13 +14,12 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/core/node_index.h"
 
-class Node;
+namespace engine {
 
 template <class T, class Key>
 class PerNodeList {
@@ -30,7 +29,7 @@ public:
         if (walkDepth_ == 0 && retired_ > kCompactAfter && retired_ * 2 > items_.size()) settle();
         item.id = nextId_++;
         item.retired = false;
-        index_[item.target].push_back(Ref{item.id, std::move(key)});
+        index_.add(item.target, item.id, std::move(key));
         (walkDepth_ > 0 ? pending_ : items_).push_back(std::move(item));
     }
 
@@ -55,11 +54,7 @@ public:
         if (t.retired) return false;
         t.retired = true;
         ++retired_;
-        auto it = index_.find(t.target);
-        if (it == index_.end()) return true;
-        std::vector<Ref>& refs = it->second;
-        refs.erase(std::find_if(refs.begin(), refs.end(), [&](const Ref& r) { return r.id == t.id; }));
-        if (refs.empty()) index_.erase(it);
+        index_.removeIf(t.target, [&](uint64_t id, const Key&) { return id == t.id; });
         return true;
     }
 
@@ -67,35 +62,21 @@ public:
     // onRetired(item) for each; onRetired must neither add nor retire items.
     template <class Pred, class F>
     void retireWhere(const Node* node, Pred&& matches, F&& onRetired) {
-        auto it = index_.find(node);
-        if (it == index_.end()) return;
-        std::vector<Ref>& refs = it->second;
-        size_t kept = 0;
-        for (size_t i = 0; i < refs.size(); ++i) {
-            if (!matches(refs[i].key)) {
-                if (kept != i) refs[kept] = std::move(refs[i]);
-                ++kept;
-                continue;
-            }
-            T& t = *find(refs[i].id);
+        index_.removeIf(node, [&](uint64_t id, const Key& key) {
+            if (!matches(key)) return false;
+            T& t = *find(id);
             t.retired = true;
             ++retired_;
             onRetired(t);
-        }
-        refs.resize(kept);
-        if (refs.empty()) index_.erase(it);
+            return true;
+        });
     }
 
-    size_t countOf(const Node* node) const {
-        auto it = index_.find(node);
-        return it == index_.end() ? 0 : it->second.size();
-    }
+    size_t countOf(const Node* node) const { return index_.count(node); }
 
     template <class Pred>
     bool anyOf(const Node* node, Pred&& matches) const {
-        auto it = index_.find(node);
-        return it != index_.end() &&
-               std::any_of(it->second.begin(), it->second.end(), [&](const Ref& r) { return matches(r.key); });
+        return index_.any(node, matches);
     }
 
     void clear() {
@@ -117,10 +98,6 @@ public:
     }
 
 private:
-    struct Ref {
-        uint64_t id;
-        Key key;
-    };
     static constexpr uint64_t kNoneFresh = std::numeric_limits<uint64_t>::max();
     static constexpr size_t kCompactAfter = 64;
 
@@ -147,7 +124,7 @@ private:
 
     std::vector<T> items_;
     std::vector<T> pending_;  // added during a walk
-    std::unordered_map<const Node*, std::vector<Ref>> index_;  // live items only
+    NodeIndex<Key> index_;  // live items only
     uint64_t nextId_ = 0;
     uint64_t freshFrom_ = kNoneFresh;
     size_t retired_ = 0;  // retired items still in the arrays
