@@ -33,6 +33,9 @@ void ActionManager::tick(double dt) {
         if (!e.target->isRunning()) return false;
         e.action->step(dt);
         return e.action->isDone();
+    }, [](const Entry& e) {
+        __builtin_prefetch(e.target);
+        __builtin_prefetch(e.action.get());
     });
 }
 

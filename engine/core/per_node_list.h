@@ -40,9 +40,14 @@ public:
     // excepted; f returns true when its item is finished, which retires it.
     template <class F>
     void walk(F&& f) {
+        walk(f, [](const T& t) { __builtin_prefetch(t.target); });
+    }
+    template <class F, class Ahead>
+    void walk(F&& f, Ahead&& ahead) {
         ++walkDepth_;
         // Nothing is inserted into or removed from items_ until the outermost walk is over.
         for (size_t i = 0, n = items_.size(); i < n; ++i) {
+            if (i + 8 < n) ahead(items_[i + 8]);
             T& t = items_[i];
             if (!t.retired && t.id < freshFrom_ && f(t)) retire(t);
         }
