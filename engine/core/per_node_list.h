@@ -37,17 +37,14 @@ public:
     void endFrame() { freshFrom_ = kNoneFresh; }
 
     // Calls f(item) for each live item that is not fresh, in order, the items added meanwhile
-    // excepted; f returns true when its item is finished, which retires it.
-    template <class F>
-    void walk(F&& f) {
-        walk(f, [](const T& t) { __builtin_prefetch(t.target); });
-    }
+    // excepted; f returns true when its item is finished, which retires it. ahead(item) is called
+    // a few items before f, to ask for the memory f will read (the nodes lie all over the heap).
     template <class F, class Ahead>
     void walk(F&& f, Ahead&& ahead) {
         ++walkDepth_;
         // Nothing is inserted into or removed from items_ until the outermost walk is over.
         for (size_t i = 0, n = items_.size(); i < n; ++i) {
-            if (i + 8 < n) ahead(items_[i + 8]);
+            if (i + kAhead < n) ahead(items_[i + kAhead]);
             T& t = items_[i];
             if (!t.retired && t.id < freshFrom_ && f(t)) retire(t);
         }
@@ -105,6 +102,7 @@ public:
 private:
     static constexpr uint64_t kNoneFresh = std::numeric_limits<uint64_t>::max();
     static constexpr size_t kCompactAfter = 64;
+    static constexpr size_t kAhead = 8;
 
     // The item with `id`; both arrays are sorted by id, and items_ holds the older ones.
     T* find(uint64_t id) {

@@ -45,7 +45,7 @@ void Scheduler::tick(double dt) {
             t.fn(static_cast<float>(fired));
         }
         return false;
-    });
+    }, [](const Timer& t) { __builtin_prefetch(t.target); });
 }
 
 void Scheduler::clear() { timers_.clear(); }
