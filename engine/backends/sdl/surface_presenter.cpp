@@ -31,7 +31,12 @@ SurfacePresenter::Presented SurfacePresenter::present(const Canvas& frame, const
     // SDL makes a new surface when the window changes size; only ours carries our mark.
     const bool whole = s->userdata != this || stretch_.area() != areaFor(s->w, s->h) ||
                        frame.width != stretch_.frameWidth() || frame.height != stretch_.frameHeight();
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return done;
+    // A failure below leaves the surface or the display behind this frame: unmarked, the
+    // surface is drawn and sent whole next time.
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        s->userdata = nullptr;
+        return done;
+    }
     uint32_t* pixels = static_cast<uint32_t*>(s->pixels);
     const int pitch = s->pitch / 4;
     std::vector<SDL_Rect> sent;
@@ -56,10 +61,16 @@ SurfacePresenter::Presented SurfacePresenter::present(const Canvas& frame, const
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (whole || exposed) {
-        if (SDL_UpdateWindowSurface(window_) != 0) return done;
+        if (SDL_UpdateWindowSurface(window_) != 0) {
+            s->userdata = nullptr;
+            return done;
+        }
         done.windowPixels = (unsigned long long)s->w * (unsigned long long)s->h;
     } else if (!sent.empty()) {
-        if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size())) != 0) return done;
+        if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size())) != 0) {
+            s->userdata = nullptr;
+            return done;
+        }
         for (const SDL_Rect& r : sent) done.windowPixels += (unsigned long long)r.w * (unsigned long long)r.h;
     } else {
         return done;
