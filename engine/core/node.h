@@ -156,8 +156,8 @@ private:
     std::unique_ptr<Node> detachChild(Node* child);
 
     // First, within 32 bytes of the start: what a frame's actions and timers read and write
-    // (whether the node runs, its place, scale, turn and opacity), so a node costs them one
-    // cache line however many nodes there are.
+    // (whether the node runs, its place, scale, turn and opacity), so a node mostly costs them
+    // one cache line.
     Vec2 position_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     uint8_t opacity_ = 255;
