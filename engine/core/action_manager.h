@@ -3,10 +3,12 @@
 // input or a callback) takes its first step on the next frame, so it ends its duration
 // after the moment it was started. Stopping actions (even the running one)
 // from inside an action's callback is safe: the action object lives until its step ends.
-// A frame's tick walks the list in place (no copy), and each node's actions are indexed, so
-// the cost per action does not grow with the number of actions. Main thread only.
+// The entries lie side by side in one array in stepping order, which a frame's tick walks in place
+// (no copy, no allocation), and each node's actions are indexed, so the cost per action does not
+// grow with the number of actions. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/per_node_list.h"
@@ -28,23 +30,19 @@ public:
     void removeAll(Node* target);
     int count(const Node* target) const;
     // Marks the span of a frame: actions started inside it skip its tick.
-    void beginFrame() { inFrame_ = true; }
-    void endFrame();
+    void beginFrame() { entries_.beginFrame(); }
+    void endFrame() { entries_.endFrame(); }
     void tick(double dt);
     void clear();
 
 private:
     struct Entry {
+        uint64_t id;
         Node* target;
         std::unique_ptr<Action> action;
-        bool fresh = false;    // started during the current frame
-        bool retired = false;  // done or stopped
+        bool retired;  // done or stopped
     };
-    void finish(Entry& e);
-
-    PerNodeList<Entry> entries_;
-    bool inFrame_ = false;
-    bool ticking_ = false;
+    PerNodeList<Entry, const Action*> entries_;  // found by the action
 };
 
 }  // namespace engine

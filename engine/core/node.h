@@ -155,21 +155,24 @@ private:
     void addChildImpl(std::unique_ptr<Node> child, int z);
     std::unique_ptr<Node> detachChild(Node* child);
 
-    Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
+    // First, within 32 bytes of the start: what a frame's actions and timers read and write
+    // (whether the node runs, its place, scale, turn and opacity), so a node mostly costs them
+    // one cache line.
     Vec2 position_;
-    Vec2 anchor_;
-    bool ignoreAnchor_ = false;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
-    Size contentSize_;
     uint8_t opacity_ = 255;
-    Color3B color_;
+    bool running_ = false;
     bool visible_ = true;
+    bool ignoreAnchor_ = false;
+    Node* parent_ = nullptr;
+    Vec2 anchor_;
+    Size contentSize_;
+    Color3B color_;
     int z_ = 0;
     int tag_ = -1;
+    std::vector<std::unique_ptr<Node>> children_;
     std::string name_;
     std::string member_;
-    bool running_ = false;
     unsigned long arrival_ = 0;
 };
 

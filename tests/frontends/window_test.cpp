@@ -8,11 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bridge/BridgeClass.h"
+#include "engine/backends/sdl/frame_stretch.h"
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
 #include "engine/core/log.h"
@@ -595,4 +597,81 @@ TEST_F(Window, OnlyChangesAreUploadedAndTheWindowStillShowsTheWholeScreen) {
         checkShown(step.what);
     }
     EXPECT_FALSE(host().activity().exitPromptOpen());
+}
+
+// The window's own stretch, on a frame of random pixels: for shapes that shrink, grow, keep or
+// letterbox the frame, a changed rectangle stretched again only where it reaches leaves the
+// window exactly as stretching the whole changed frame does.
+TEST(FrameStretchTest, RestretchingWhereAChangeReachesGivesTheWholeStretchsPixels) {
+    struct Case {
+        int frameWidth, frameHeight;
+        engine::PixelRect area;
+        int windowWidth, windowHeight;
+    };
+    const Case cases[] = {
+        {768, 1024, {0, 0, 702, 936}, 702, 936},      // the window under Xvfb
+        {768, 1024, {200, 0, 800, 800}, 1000, 800},   // shrunk on black bars
+        {96, 128, {3, 5, 250, 334}, 260, 340},        // grown
+        {64, 48, {0, 0, 64, 48}, 64, 48},             // one to one
+        {5, 3, {1, 1, 2, 2}, 3, 3},                   // one pixel
+    };
+    std::mt19937 rng(5);
+    auto randomise = [&](engine::Canvas& c, const engine::PixelRect& r) {
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) c.at(x, y) = rng() | 0xff000000u;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.windowWidth) + "x" + std::to_string(k.windowHeight));
+        engine::FrameStretch stretch(k.frameWidth, k.frameHeight, k.area);
+        engine::Canvas frame(k.frameWidth, k.frameHeight);
+        randomise(frame, {0, 0, k.frameWidth, k.frameHeight});
+        engine::Canvas shown(k.windowWidth, k.windowHeight);
+        stretch.draw(frame, k.area, shown.pixels.data(), shown.width);
+        for (int round = 0; round < 40; ++round) {
+            int x0 = int(rng() % unsigned(k.frameWidth)), y0 = int(rng() % unsigned(k.frameHeight));
+            engine::PixelRect changed{x0, y0, x0 + 1 + int(rng() % unsigned(k.frameWidth - x0)),
+                                      y0 + 1 + int(rng() % unsigned(std::min(k.frameHeight - y0, 40)))};
+            randomise(frame, changed);
+            // (A frame shrunk to one pixel reads only four of its pixels: most changes reach nothing.)
+            stretch.draw(frame, stretch.reach(changed), shown.pixels.data(), shown.width);
+            engine::Canvas whole(k.windowWidth, k.windowHeight);
+            stretch.draw(frame, k.area, whole.pixels.data(), whole.width);
+            ASSERT_TRUE(shown.pixels == whole.pixels) << "round " << round;
+        }
+    }
+}
+
+// Two frame pixels over four window pixels: each window pixel's centre falls a quarter of the
+// way in from the ends, and the edges repeat the frame's edge pixels.
+TEST(FrameStretchTest, WindowPixelsMixTheFramePixelsAroundTheirCentres) {
+    engine::Canvas frame(2, 1);
+    frame.at(0, 0) = engine::Canvas::argb(255, 0, 200, 40);
+    frame.at(1, 0) = engine::Canvas::argb(255, 200, 0, 40);
+    engine::Canvas shown(4, 1);
+    engine::FrameStretch(2, 1, {0, 0, 4, 1}).draw(frame, {0, 0, 4, 1}, shown.pixels.data(), 4);
+    EXPECT_EQ(shown.at(0, 0), frame.at(0, 0));
+    EXPECT_EQ(shown.at(1, 0), engine::Canvas::argb(255, 50, 150, 40));
+    EXPECT_EQ(shown.at(2, 0), engine::Canvas::argb(255, 150, 50, 40));
+    EXPECT_EQ(shown.at(3, 0), frame.at(1, 0));
+}
+
+// On the window's framebuffer (SDL's dummy display is drawn on the CPU, like Xvfb), the title's
+// turning rays are stretched and sent only where they changed, and each frame the window shows
+// what it shows when the whole screen is presented at once.
+TEST_F(Window, TheFramebufferIsSentOnlyWhereTheFrameChangedAndLooksAsIfPresentedWhole) {
+    ASSERT_TRUE(window().drawsIntoFramebuffer());
+    resize(613, 817);  // a scale that puts frame pixels across window pixels
+    frames(2);
+    const engine::Size s = window().size();
+    const auto area = (unsigned long long)s.width * (unsigned long long)s.height;
+    for (int i = 0; i < 12; ++i) {
+        auto before = window().presentStats();
+        frames(1);
+        auto after = window().presentStats();
+        ASSERT_EQ(after.presents, before.presents + 1) << "the turning rays are not presented";
+        EXPECT_LT(after.shownPixels - before.shownPixels, area * 3 / 4) << "frame " << i;
+        engine::Canvas shown = window().readPixels();
+        window().present(front_->screen());
+        ASSERT_TRUE(window().readPixels().pixels == shown.pixels) << "frame " << i << " differs from a whole present";
+    }
 }

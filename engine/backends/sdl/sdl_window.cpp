@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/backends/sdl/surface_presenter.h"
+
 namespace engine {
 namespace {
 std::runtime_error sdlFailure(const std::string& what) {
@@ -106,16 +108,26 @@ SdlWindow::SdlWindow(const std::string& title, Size design) : design_(design) {
     if (!window_) throw sdlFailure("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), std::max(1, width / 4), std::max(1, height / 4));
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (renderer_ && drawsOnSoftwareGl(renderer_.get())) {
-        // OpenGL rasterised on the CPU (Xvfb, remote displays, no GPU driver) costs more than
-        // the frame itself; SDL's own software renderer into the window's native framebuffer
-        // stretches the frame with far less work.
+    SDL_RendererInfo info;
+    if (renderer_ && (drawsOnSoftwareGl(renderer_.get()) ||
+                      (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && std::string(info.name) == "software"))) {
+        // Drawing on the CPU (OpenGL rasterised in software under Xvfb, remote displays, no GPU
+        // driver, or SDL's own software renderer) costs more than the frame itself: the frame goes
+        // straight into the window's native framebuffer, stretched and sent only where it changed.
         renderer_.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        auto surface = std::make_unique<SurfacePresenter>(window_.get(), design_);
+        if (surface->usable())
+            surface_ = std::move(surface);
+        else
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (surface_) {
+        std::fprintf(stderr, "window: %dx%d on %s, drawn into the window's framebuffer\n", width, height,
+                     SDL_GetCurrentVideoDriver());
+        return;
     }
     if (!renderer_) throw sdlFailure("cannot draw in the window");
-    SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0)
         std::fprintf(stderr, "window: %dx%d on %s, drawn with SDL's %s renderer\n", width, height,
                      SDL_GetCurrentVideoDriver(), info.name);
@@ -135,6 +147,17 @@ void SdlWindow::present(const Canvas& frame, const std::vector<PixelRect>& chang
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.pixels.size() != size_t(frame.width) * size_t(frame.height))
         return;
+    if (surface_) {
+        const SurfacePresenter::Presented p = surface_->present(frame, changed, exposed_);
+        stats_.uploads += p.rects;
+        stats_.uploadedPixels += p.framePixels;
+        stats_.shownPixels += p.windowPixels;
+        if (p.shown) {
+            exposed_ = false;
+            ++stats_.presents;
+        }
+        return;
+    }
     if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
@@ -165,6 +188,9 @@ void SdlWindow::present(const Canvas& frame, const std::vector<PixelRect>& chang
     SDL_RenderPresent(renderer_.get());
     exposed_ = false;
     ++stats_.presents;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    stats_.shownPixels += (unsigned long long)w * (unsigned long long)h;
 }
 
 void SdlWindow::upload(const Canvas& frame, const PixelRect& r) {
@@ -188,6 +214,7 @@ void SdlWindow::draw() {
 }
 
 Canvas SdlWindow::readPixels() {
+    if (surface_) return surface_->readPixels();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     Canvas out(w, h);

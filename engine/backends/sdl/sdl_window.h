@@ -21,6 +21,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+class SurfacePresenter;
+
 // Where a design of `design` size lies when fitted, aspect ratio kept, into an area of
 // `width` x `height` pixels: offset of its top-left corner and the pixels per design point.
 struct Letterbox {
@@ -81,9 +83,13 @@ public:
     // What present() has done since the window opened.
     struct PresentStats {
         unsigned long presents = 0;  // frames handed to the display
-        unsigned long uploads = 0;   // rectangles copied into the texture
-        unsigned long long uploadedPixels = 0;
+        unsigned long uploads = 0;   // rectangles of the frame taken in (into the texture, or stretched)
+        unsigned long long uploadedPixels = 0;  // frame pixels in them
+        unsigned long long shownPixels = 0;     // window pixels sent to the display
     };
+    // Whether frames go straight into the window's framebuffer, stretched and sent only where
+    // they changed (displays drawn on the CPU), rather than through an SDL renderer.
+    bool drawsIntoFramebuffer() const { return surface_ != nullptr; }
     const PresentStats& presentStats() const { return stats_; }
 
 private:
@@ -111,6 +117,7 @@ private:
     std::unique_ptr<SDL_Window, WindowFree> window_;
     std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
     std::unique_ptr<SDL_Texture, TextureFree> texture_;
+    std::unique_ptr<SurfacePresenter> surface_;  // instead of renderer_, on displays drawn on the CPU
     int textureWidth_ = 0, textureHeight_ = 0;
     bool textureStale_ = true;  // the texture lost its pixels (or never had them)
     bool exposed_ = true;       // the window needs presenting even with nothing changed

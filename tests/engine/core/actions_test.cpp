@@ -143,3 +143,23 @@ TEST_F(Actions, AnActionOrTimerStartedByATouchCountsFromThatMoment) {
     EXPECT_NEAR(fired - began, 0.1, 1e-9);
     EXPECT_FLOAT_EQ(n->getPositionX(), 6);
 }
+
+TEST_F(Actions, StoppingSomeOfANodesActionsFromACallbackLeavesTheRestInOrder) {
+    Node* n = stage()->addChild(std::make_unique<Node>());
+    std::string steps;
+    auto marker = [&steps](char c) {
+        return RepeatForever::create(Sequence::create(DelayTime::create(1 / 60.0), CallFunc::create([&steps, c] { steps += c; })));
+    };
+    std::vector<Action*> started;
+    // Started first, so it steps before the markers: on frame 3 it stops two not yet stepped.
+    stage()->runAction(Sequence::create(DelayTime::create(2.5 / 60), CallFunc::create([&] {
+        n->stopAction(started[2]);
+        n->stopAction(started[0]);
+        n->runAction(marker('f'));
+        steps += '|';
+    })));
+    for (char c : std::string("abcde")) started.push_back(n->runAction(marker(c)));
+    frames(4);
+    EXPECT_EQ(steps, "abcdeabcde|bdebdef");
+    EXPECT_EQ(n->getNumberOfRunningActions(), 4);
+}
