@@ -51,10 +51,12 @@ function nativeRun(dir, script) {
 }
 
 // --- the page side -----------------------------------------------------------------------
-async function openPage(context, base, query = '?test') {
+// `init`, when given, runs in the page before any of its own scripts.
+async function openPage(context, base, query = '?test', init = null) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  if (init) await page.addInitScript(init);
   await page.goto(base + query);
   await page.waitForFunction(() => window.salonTest !== undefined);
   await page.evaluate(() => window.salonTest.ready);
@@ -251,13 +253,13 @@ async function main() {
       await page3.close();
     });
 
-    // Headless Chromium runs an AudioContext without any gesture, so that sound waits for the
-    // first touch is not seen here; the rest of the sound is.
-    await check('outside the test mode the page plays on its own, with the banner stand-in and its sound', async () => {
-      const live = await openPage(context, base, '');
+    await check('outside the test mode the page plays on its own, with the banner stand-in, and its sound starts with the first touch', async () => {
+      const live = await openPage(context, base, '', autoplayPolicy);
       const sounds = fs.readdirSync(path.join(nativeBuild, 'assets')).filter((n) => /\.mp3$/i.test(n)).length;
       // The banner's fill along the bottom, three seconds of frames after the start.
       await live.waitForFunction(() => window.salonTest.pixel(384, 1020).join() === '255,244,214,255');
+      assert.strictEqual((await live.evaluate(() => window.salonTest.audio())).state, 'suspended',
+                         'the sound before the first touch');
       await live.touchscreen.tap(623, 1024 - 424);  // the first touch also starts the sound
       await live.waitForFunction(() => window.salonTest.inputsSent() >= 2);
       // Every sound of the pack decoded ahead; the music under way at the game's volume.
@@ -292,6 +294,28 @@ async function main() {
 }
 
 // Decoded pixels compared when the PNG files differ only in their encoding.
+// Headless Chromium lets an AudioContext run without any gesture (and every evaluate of the
+// test counts as one), so the page gets the rule of a phone's browser instead: a context starts
+// suspended and resumes only while a real touch, click or key is being handled.
+function autoplayPolicy() {
+  const Real = window.AudioContext;
+  let inGesture = false;
+  for (const type of ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown']) {
+    window.addEventListener(type, (e) => {
+      if (!e.isTrusted) return;
+      inGesture = true;
+      setTimeout(() => { inGesture = false; }, 0);
+    }, true);
+  }
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      super.suspend();
+    }
+    resume() { return inGesture ? super.resume() : Promise.resolve(); }
+  };
+}
+
 async function pixelsEqual(page, a, b) {
   return page.evaluate(async ([x, y]) => {
     const decode = async (bytes) => {
