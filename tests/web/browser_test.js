@@ -293,7 +293,6 @@ async function main() {
   console.log('browser test: passed');
 }
 
-// Decoded pixels compared when the PNG files differ only in their encoding.
 // Headless Chromium lets an AudioContext run without any gesture (and every evaluate of the
 // test counts as one), so the page gets the rule of a phone's browser instead: a context starts
 // suspended and resumes only while a real touch, click or key is being handled.
@@ -316,6 +315,7 @@ function autoplayPolicy() {
   };
 }
 
+// Decoded pixels compared when the PNG files differ only in their encoding.
 async function pixelsEqual(page, a, b) {
   return page.evaluate(async ([x, y]) => {
     const decode = async (bytes) => {
