@@ -18,6 +18,8 @@ void Spa_View::Particle_Call(engine::Vec2 point) {
 void Spa_View::Appriciation() { playPraiseVoice(engine::randomInt(0, 6) + 1); }
 
 void Spa_View::EyeBlink() {
+    // One loop at a time, whoever starts it.
+    blink_sprite->stopAllActions();
     blink_sprite->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(0.5), engine::Hide::create(),
                                  engine::DelayTime::create(2.0))));

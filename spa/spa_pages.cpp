@@ -87,8 +87,12 @@ void Spa_View::ResetAll() {
     drops_wiped = 0;
     for (engine::Sprite* drop : water_drops) drop->setVisible(false);
 
-    for (engine::Sprite* item : {towel_item0, shower_item0, towel_item1, shower_item1, towel_item2, shower_item2})
+    // A return fade still running on an item would end at 255 and unlock it again.
+    for (engine::Sprite* item :
+         {towel_item0, shower_item0, towel_item1, shower_item1, towel_item2, shower_item2}) {
+        item->stopAllActions();
         item->setOpacity(kLocked);
+    }
 
     // Masks resting on the eyes vanish; the panel shows both masks again.
     masks_placed = 0;
@@ -107,6 +111,9 @@ void Spa_View::ResetAll() {
     if (cucumbers_placed != 0) EyeBlink();
     cucumbers_placed = 0;
     restoreCucumberTargets();
+    for (engine::Sprite* s :
+         {cucumber_item_left, cucumber_item_right, hand_cucumber_left, hand_cucumber_right})
+        s->stopAllActions();
     cucumber_item_left->setOpacity(255);
     cucumber_item_right->setOpacity(255);
     for (engine::Sprite* slice : {hand_cucumber_left, hand_cucumber_right}) {

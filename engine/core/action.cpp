@@ -36,13 +36,37 @@ double FiniteTimeAction::overshoot() const { return std::max(0.0, elapsed_ - dur
 
 // ---- interval actions ---------------------------------------------------------------------
 
+void RelativePosition::begin(Vec2 position) {
+    originX_ = intendedX_ = position.x;
+    originY_ = intendedY_ = position.y;
+    set_ = position;
+}
+
+Vec2 RelativePosition::at(Vec2 current, double byX, double byY) {
+    // A node that no longer holds what was written was moved from outside: the origin moves
+    // with it. The shift is taken from the exact position meant, not the rounded one written.
+    if (current.x != set_.x || current.y != set_.y) {
+        originX_ += double(current.x) - intendedX_;
+        originY_ += double(current.y) - intendedY_;
+    }
+    intendedX_ = originX_ + byX;
+    intendedY_ = originY_ + byY;
+    set_ = {float(intendedX_), float(intendedY_)};
+    return set_;
+}
+
 void MoveTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     start_ = target->getPosition();
     delta_ = relative_ ? value_ : value_ - start_;
+    stacked_.begin(start_);
 }
 
 void MoveTo::update(double t) {
+    if (relative_) {
+        target_->setPosition(stacked_.at(target_->getPosition(), delta_.x * t, delta_.y * t));
+        return;
+    }
     target_->setPosition(float(start_.x + delta_.x * t), float(start_.y + delta_.y * t));
 }
 
@@ -50,6 +74,7 @@ void JumpTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     start_ = target->getPosition();
     delta_ = relative_ ? value_ : value_ - start_;
+    stacked_.begin(start_);
 }
 
 void JumpTo::update(double t) {
@@ -57,6 +82,10 @@ void JumpTo::update(double t) {
     if (t >= 1.0) frac = 0;  // land exactly on the end point
     double y = height_ * 4.0 * frac * (1.0 - frac) + delta_.y * t;
     double x = delta_.x * t;
+    if (relative_) {
+        target_->setPosition(stacked_.at(target_->getPosition(), x, y));
+        return;
+    }
     target_->setPosition(float(start_.x + x), float(start_.y + y));
 }
 

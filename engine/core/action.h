@@ -54,6 +54,23 @@ using ActionPtr = std::unique_ptr<FiniteTimeAction>;
 
 // ---- interval actions -------------------------------------------------------------------
 
+// Relative actions (move-by, jump-by) add their change to wherever the node is at each step:
+// a position set from outside while one runs stays, and the action goes on around it.
+// Absolute ones (move-to, jump-to) set the position outright.
+class RelativePosition {
+public:
+    // Remembers the node's position as the action's origin.
+    void begin(Vec2 position);
+    // The position for an offset `by` from the origin; first takes over any move made from
+    // outside since the last call.
+    Vec2 at(Vec2 current, double byX, double byY);
+
+private:
+    double originX_ = 0, originY_ = 0;  // doubles: parked nodes sit where floats are coarse
+    double intendedX_ = 0, intendedY_ = 0;
+    Vec2 set_;  // what was last written, as the node holds it
+};
+
 class MoveTo : public FiniteTimeAction {
 public:
     static std::unique_ptr<MoveTo> create(double d, Vec2 to) { return std::make_unique<MoveTo>(d, to, false); }
@@ -64,6 +81,7 @@ public:
 private:
     Vec2 value_, start_, delta_;
     bool relative_;
+    RelativePosition stacked_;
 };
 
 class MoveBy : public MoveTo {
@@ -88,6 +106,7 @@ private:
     float height_;
     int jumps_;
     bool relative_;
+    RelativePosition stacked_;
 };
 
 class JumpBy : public JumpTo {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -162,4 +164,68 @@ TEST_F(Actions, StoppingSomeOfANodesActionsFromACallbackLeavesTheRestInOrder) {
     frames(4);
     EXPECT_EQ(steps, "abcdeabcde|bdebdef");
     EXPECT_EQ(n->getNumberOfRunningActions(), 4);
+}
+
+// Relative actions add their change to wherever the node is; absolute ones set the position.
+TEST_F(Actions, ANodeMovedFromOutsideKeepsTheMoveAndTheRelativeActionGoesOnFromThere) {
+    struct Case {
+        const char* name;
+        std::function<ActionPtr()> action;
+        Vec2 end;  // where the node ends when nothing moves it
+    };
+    const Case cases[] = {
+        {"move-by",
+         [] {
+             return MoveBy::create(1.0, {100, -20});
+         },
+         {100, -20}},
+        {"jump-by",
+         [] {
+             return JumpBy::create(1.0, {60, 0}, 10, 2);
+         },
+         {60, 0}},
+        {"sequence of moves",
+         [] {
+             return Sequence::create(MoveBy::create(0.5, {50, 0}), MoveBy::create(0.5, {0, 30}));
+         },
+         {50, 30}},
+        {"repeated jump",
+         [] {
+             return Repeat::create(JumpBy::create(0.25, {10, 0}, 5, 1), 4);
+         },
+         {40, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = stage()->addChild(std::make_unique<Node>());
+        n->runAction(c.action());
+        frames(15);  // a quarter of the way
+        const Vec2 quarter = n->getPosition();
+        n->setPosition(300, 200);
+        frames(1);
+        EXPECT_NEAR(n->getPositionX(), 300, 10) << "the outside move stays";
+        frames(44);
+        EXPECT_NEAR(n->getPositionX(), 300 + c.end.x - quarter.x, 1e-3);
+        EXPECT_NEAR(n->getPositionY(), 200 + c.end.y - quarter.y, 1e-3);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+    }
+    // Far from the origin, where floats are coarse, an outside move lands exactly.
+    Node* parked = stage()->addChild(std::make_unique<Node>());
+    parked->setPosition(1e8f, 1e8f);
+    parked->runAction(RepeatForever::create(JumpBy::create(1.0, {0, 0}, 5, 2)));
+    frames(7);
+    parked->setPosition(310, 521);
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        EXPECT_EQ(parked->getPositionX(), 310);
+        EXPECT_NEAR(parked->getPositionY(), 521, 5 + 1e-3);
+    }
+    // An absolute move ends at its target whatever moved the node meanwhile.
+    Node* absolute = stage()->addChild(std::make_unique<Node>());
+    absolute->runAction(MoveTo::create(1.0, {100, 50}));
+    frames(30);
+    absolute->setPosition(-400, 900);
+    frames(30);
+    EXPECT_FLOAT_EQ(absolute->getPositionX(), 100);
+    EXPECT_FLOAT_EQ(absolute->getPositionY(), 50);
 }

@@ -182,6 +182,32 @@ TEST(SpaReset, AWashStaysDoneWhilePageTurnsLockTheTowelAndDryTheDrops) {
     }
 }
 
+TEST(SpaReset, ASoapPickedWhileTheShowerFliesHomeLeavesTheShowerLocked) {
+    Play p;
+    lather(p);
+    // The shower passes over the mask and is let go; its return fade is still running when the
+    // soap starts a fresh mask on the rinsed-into face.
+    p.pick("shower_item0").moveTo({500, 400}, 0.2).up({500, 400}).wait(0.22).pick("soap_item").wait(0.3);
+    p.tree("repicked");
+    p.up(layout().item("soap_item"))
+        .wait(0.4)
+        .mark("shower")
+        .pick("shower_item0")
+        .moveTo({500, 400}, 0.2)
+        .wait(1);
+    p.tree("held");
+    SalonRun r = play(p);
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+
+    Tree repicked = treeAt(r, "repicked");
+    EXPECT_EQ(repicked.byMember("face_overlay")["opacity"], 255) << "a fresh, unpainted mask";
+    EXPECT_EQ(repicked.byMember("shower_item0")["opacity"], 150);
+    EXPECT_EQ(started(afterMark(r, "shower"), "Shower.mp3"), 0);
+    Tree held = treeAt(r, "held");
+    EXPECT_EQ(held.byMember("face_overlay")["opacity"], 255) << "nothing washes the unpainted mask";
+    EXPECT_EQ(held.byMember("hand_shower")["opacity"], 0);
+}
+
 TEST(SpaReset, APageTurnWipesAHalfPaintedMaskOffTheFace) {
     std::string dir = freshDirectory("spa-reset");
     Play p;
@@ -304,27 +330,10 @@ TEST(SpaFeedback, EveryFinishedStepBurstsWhereItWasDoneWithOnePraiseAndAllSevenA
 
 TEST(SpaFeedback, TheEyesCloseForHalfASecondEveryTwoAndAHalfSeconds) {
     Play p;
-    for (int i = 0; i < 110; ++i) p.tree("b" + std::to_string(i)).frames(3);
+    p.trees("b", 110, 3);
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
-
-    std::vector<double> closes, opens;
-    bool closed = false;
-    for (int i = 0; i < 110; ++i) {
-        std::string mark = "b" + std::to_string(i);
-        Tree t = treeAt(r, mark);
-        bool now = t.byMember("blink_sprite")["visible"].get<bool>();
-        if (i > 0 && now != closed) (now ? closes : opens).push_back(markTime(r, mark));
-        closed = now;
-    }
-    ASSERT_GE(closes.size(), 2u);
-    for (size_t i = 1; i < closes.size(); ++i) EXPECT_NEAR(closes[i] - closes[i - 1], 2.5, 0.05 + 1e-6);
-    for (double c : closes) {
-        auto open = std::upper_bound(opens.begin(), opens.end(), c);
-        if (open != opens.end()) {
-            EXPECT_NEAR(*open - c, 0.5, 0.05 + 1e-6);
-        }
-    }
+    expectOneBlinkLoop(blinking(r, "b", 110));
 }
 
 TEST(SpaFeedback, TheSoapKeepsTheEyesClosedWhileItIsHeldAndTheBlinkResumesAfter) {

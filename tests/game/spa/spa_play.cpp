@@ -135,10 +135,43 @@ Play& Play::inch(Pt from, Pt to) {
 
 Play& Play::mark(const std::string& name) { return raw("echo " + name + "\n"); }
 Play& Play::tree(const std::string& name) { return mark(name).raw("tree\n"); }
+Play& Play::trees(const std::string& prefix, int count, int framesApart) {
+    for (int i = 0; i < count; ++i) tree(prefix + std::to_string(i)).frames(framesApart);
+    return *this;
+}
 Play& Play::state(const std::string& name) { return mark(name).raw("state\n"); }
 Play& Play::shot(const std::string& file) { return raw("shot " + file + "\n"); }
 
 SalonRun play(const Play& p, const SalonOptions& options) { return runSalon(p.script(), options); }
+
+Blinking blinking(const SalonRun& r, const std::string& prefix, int count) {
+    Blinking b;
+    bool closed = false;
+    for (int i = 0; i < count; ++i) {
+        const std::string mark = prefix + std::to_string(i);
+        const Tree t = treeAt(r, mark);
+        const json& eyes = t.byMember("blink_sprite");
+        const bool now = eyes["visible"].get<bool>();
+        if (i > 0 && now != closed) (now ? b.closes : b.opens).push_back(markTime(r, mark));
+        closed = now;
+        b.mostActions = std::max(b.mostActions, eyes["actions"].get<int>());
+    }
+    return b;
+}
+
+void expectOneBlinkLoop(const Blinking& b) {
+    // Trees three frames apart see each change within 0.05 s.
+    constexpr double kSeen = 0.05 + 1e-6;
+    EXPECT_EQ(b.mostActions, 1) << "one blink loop at a time";
+    ASSERT_GE(b.closes.size(), 2u);
+    for (size_t i = 1; i < b.closes.size(); ++i) EXPECT_NEAR(b.closes[i] - b.closes[i - 1], 2.5, kSeen);
+    for (double c : b.closes) {
+        auto open = std::upper_bound(b.opens.begin(), b.opens.end(), c);
+        if (open != b.opens.end()) {
+            EXPECT_NEAR(*open - c, 0.5, kSeen);
+        }
+    }
+}
 
 int praises(const std::vector<json>& events) {
     int n = 0;

@@ -80,6 +80,8 @@ public:
     Play& inch(Pt from, Pt to);
     Play& mark(const std::string& name);
     Play& tree(const std::string& name);
+    // `count` trees named prefix0, prefix1, ... `framesApart` frames apart.
+    Play& trees(const std::string& prefix, int count, int framesApart);
     Play& state(const std::string& name);
     Play& shot(const std::string& file);
     const std::string& script() const { return script_; }
@@ -91,6 +93,16 @@ private:
 };
 
 SalonRun play(const Play& p, const SalonOptions& options = {});
+
+// The blinking seen in the trees prefix0 .. prefix(count-1): when the eyes closed and opened
+// (the times of the trees that first showed it), and the most actions the blink sprite ran.
+struct Blinking {
+    std::vector<double> closes, opens;
+    int mostActions = 0;
+};
+Blinking blinking(const SalonRun& r, const std::string& prefix, int count);
+// Checks that the eyes close for half a second every two and a half seconds, with one loop.
+void expectOneBlinkLoop(const Blinking& b);
 
 // How many of `events` are praise voices.
 int praises(const std::vector<json>& events);
