@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/backends/software/detail/rotated_sprite.h"
+#include "engine/backends/software/detail/tinted_sprite.h"
 
 namespace engine::software {
 namespace {
@@ -276,6 +277,7 @@ void FrameBuilder::reset(int targetWidth, int targetHeight, std::optional<PixelB
     canvases_.clear();
     masks_.clear();
     stamps_.endDraw();
+    straightCopies_.endDraw();
 }
 
 const Canvas& FrameBuilder::keepCopy(const Canvas& canvas) {
@@ -385,7 +387,13 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
     // Destination-out reads only the source's alpha, which a tint leaves alone.
     const bool tinted = traits.applyTint && !(item.tint == Color3B{}) && p.op != PIXMAN_OP_OUT_REVERSE;
     const bool straight = item.straightBlend && planStraight(item.blend).straightSource;
-    if (straight) {
+    p.sampling = planTintedSampling(item, traits, straight, p.glBlend ? PIXMAN_OP_SRC : p.op, p.keep);
+    if (p.sampling.use) {
+        // The colour is applied while sampling: the source's own pixels, or its straight copy.
+        const Canvas& view = straight ? straightCopies_.of(source) : source;
+        p.bits = view.pixels.data() + size_t(iy0) * size_t(view.width) + size_t(ix0);
+        p.stride = view.width;
+    } else if (straight) {
         // Straight colour times the tint, alpha times the opacity: the colour GL blends.
         Canvas& copy = canvases_.emplace_back(p.width, p.height);
         const uint32_t tr = traits.applyTint ? item.tint.r : 255, tg = traits.applyTint ? item.tint.g : 255,
@@ -462,6 +470,7 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
         p.repeat = repeat;
     }
     estimateCost(p, p.transformed && !axisAligned);
+    if (p.sampling.use) p.pixelCost = 8, p.callCost = 200;  // about the rotated sampler's cost
     return true;
 }
 
@@ -588,6 +597,10 @@ void composeBox(const std::vector<PreparedItem>& items, Canvas& target, const Pi
 
         switch (item.shape) {
             case PreparedItem::Shape::Image: {
+                if (item.sampling.use) {
+                    composeTinted(item, target, b);
+                    break;
+                }
                 if (erasesWholePixels(item)) {
                     eraseBox(item, target, b);
                     break;
