@@ -44,13 +44,14 @@ inline uint32_t texel(const Sampler& s, int64_t x, int64_t y) {
 inline uint32_t bilinear(const Sampler& s, int64_t u, int64_t v) {
     const int64_t x = u >> 16, y = v >> 16;
     const uint32_t wx = uint32_t(u >> 9) & 127, wy = uint32_t(v >> 9) & 127;
-    const uint32_t tl = texel(s, x, y), tr = texel(s, x + 1, y), bl = texel(s, x, y + 1),
-                   br = texel(s, x + 1, y + 1);
+    const uint32_t texels[4] = {texel(s, x, y), texel(s, x + 1, y), texel(s, x, y + 1),
+                                texel(s, x + 1, y + 1)};
+    const uint32_t weights[4] = {(128 - wx) * (128 - wy), wx * (128 - wy), (128 - wx) * wy, wx * wy};
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        auto c = [shift](uint32_t p) { return (p >> shift) & 0xff; };
-        const uint32_t top = c(tl) * (128 - wx) + c(tr) * wx, bottom = c(bl) * (128 - wx) + c(br) * wx;
-        out |= ((top * (128 - wy) + bottom * wy) >> 14) << shift;
+        uint32_t sum = 0;
+        for (int i = 0; i < 4; ++i) sum += ((texels[i] >> shift) & 0xff) * weights[i];
+        out |= (sum >> 14) << shift;
     }
     return out;
 }
