@@ -24,8 +24,8 @@ struct Sampler {
     int64_t width, height;
     uint32_t fill;      // ORed into every texel read: the alpha of an x8r8g8b8 source
     bool pad;           // edges clamp (REPEAT_PAD); else the outside reads as clear
-    uint32_t scale[4];  // per channel, blue to alpha: the tint, then
-    uint32_t fade[4];   // the alpha
+    uint32_t scale[4];  // per channel, blue to alpha: folded into the sample (the tint)
+    uint32_t fade;      // multiplies the scaled sample's four channels (an opacity)
     pixman_op_t op;     // OVER, ADD or OVER_REVERSE
 };
 
@@ -39,8 +39,10 @@ inline uint32_t texel(const Sampler& s, int64_t x, int64_t y) {
     return s.bits[y * s.stride + x] | s.fill;
 }
 
-// The bilinear sample at 16.16 point (u, v) (less half a texel), as pixman weighs it: 7-bit
-// weights, one rounding down at the end.
+// The bilinear sample at 16.16 point (u, v) (less half a texel), as pixman weighs it (7-bit
+// weights), each channel times its `scale` / 255 and rounded down once at the end, as sampling
+// a copy multiplied by the scale would round on average. In 16-bit steps, exactly as the SSE2
+// rows do them: the sum to 8 fractional bits, times the scale, divided by 255.
 inline uint32_t bilinear(const Sampler& s, int64_t u, int64_t v) {
     const int64_t x = u >> 16, y = v >> 16;
     const uint32_t wx = uint32_t(u >> 9) & 127, wy = uint32_t(v >> 9) & 127;
@@ -48,10 +50,11 @@ inline uint32_t bilinear(const Sampler& s, int64_t u, int64_t v) {
                                 texel(s, x + 1, y + 1)};
     const uint32_t weights[4] = {(128 - wx) * (128 - wy), wx * (128 - wy), (128 - wx) * wy, wx * wy};
     uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
+    for (int i = 0; i < 4; ++i) {
         uint32_t sum = 0;
-        for (int i = 0; i < 4; ++i) sum += ((texels[i] >> shift) & 0xff) * weights[i];
-        out |= (sum >> 14) << shift;
+        for (int k = 0; k < 4; ++k) sum += ((texels[k] >> (8 * i)) & 0xff) * weights[k];
+        const uint32_t scaled = ((sum >> 6) * (s.scale[i] << 8)) >> 16;
+        out |= ((scaled + 1 + (scaled >> 8)) >> 8) << (8 * i);
     }
     return out;
 }
@@ -60,7 +63,7 @@ inline uint32_t bilinear(const Sampler& s, int64_t u, int64_t v) {
 inline uint32_t blendOne(const Sampler& s, uint32_t sample, uint32_t d) {
     uint32_t src[4], dst[4];
     for (int i = 0; i < 4; ++i) {
-        src[i] = mul255(mul255((sample >> (8 * i)) & 0xff, s.scale[i]), s.fade[i]);
+        src[i] = mul255((sample >> (8 * i)) & 0xff, s.fade);
         dst[i] = (d >> (8 * i)) & 0xff;
     }
     uint32_t out = 0;
@@ -107,7 +110,9 @@ void blendRow(const Sampler& s, uint32_t* row, int from, int to, int64_t u, int6
         return _mm_setr_epi16(short(m[0]), short(m[1]), short(m[2]), short(m[3]), short(m[0]), short(m[1]),
                               short(m[2]), short(m[3]));
     };
-    const __m128i scale = lanes(s.scale), fade = lanes(s.fade);
+    const __m128i scale = _mm_slli_epi16(lanes(s.scale), 8), fade = _mm_set1_epi16(short(s.fade));
+    const __m128i bias = _mm_set1_epi32(0x8000), flip = _mm_set1_epi16(short(0x8000)),
+                  one = _mm_set1_epi16(1);
     auto mul = [&](__m128i a, __m128i b) {
         return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, b), half), div);
     };
@@ -124,13 +129,21 @@ void blendRow(const Sampler& s, uint32_t* row, int from, int to, int64_t u, int6
                                              _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(wy)));
         const __m128i leftRight = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
         return _mm_srli_epi32(
-            _mm_madd_epi16(leftRight, _mm_set1_epi32(int(uint32_t(wx) << 16 | uint32_t(128 - wx)))), 14);
+            _mm_madd_epi16(leftRight, _mm_set1_epi32(int(uint32_t(wx) << 16 | uint32_t(128 - wx)))), 6);
+    };
+    // Two points' sums (8 fractional bits, up to 65280) as unsigned 16-bit lanes, times the
+    // scale, divided by 255 and rounded down.
+    auto scaled = [&](__m128i a, __m128i b) {
+        const __m128i sums =
+            _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(a, bias), _mm_sub_epi32(b, bias)), flip);
+        const __m128i x = _mm_mulhi_epu16(sums, scale);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
     };
     int x = from;
     while (x < to) {
         if (x + 2 <= to && inside(s, u, v) && inside(s, u + du, v + dv)) {
-            __m128i src = _mm_packs_epi32(sample(u, v), sample(u + du, v + dv));
-            src = mul(mul(src, scale), fade);
+            __m128i src = scaled(sample(u, v), sample(u + du, v + dv));
+            if (s.fade != 255) src = mul(src, fade);
             const __m128i d =
                 _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x)), zero);
             __m128i out;
@@ -217,10 +230,11 @@ void composeTinted(const PreparedItem& item, Canvas& target, const PixelBox& box
               item.height,
               item.format == PIXMAN_x8r8g8b8 ? 0xff000000u : 0u,
               item.repeat == PIXMAN_REPEAT_PAD,
-              {t.tint[2], t.tint[1], t.tint[0], 255},
-              {},
+              // A straight source's alpha is scaled by the opacity as its copy's would be; a
+              // premultiplied one fades all four channels, as pixman's solid mask does.
+              {t.tint[2], t.tint[1], t.tint[0], t.straightSource ? t.alpha : 255u},
+              t.straightSource ? 255u : t.alpha,
               item.op};
-    for (int i = 0; i < 4; ++i) s.fade[i] = t.straightSource && i < 3 ? 255u : t.alpha;
     if (s.width <= 0 || s.height <= 0 || (t.alpha == 0 && !t.straightSource)) return;
     // Each row's source points, less half a texel: pixman's transform of the pixel centres,
     // its 64-bit products rounded once, stepped along the row; a whole-pixel move steps texels.
