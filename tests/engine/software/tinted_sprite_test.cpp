@@ -168,6 +168,12 @@ TEST_P(TintedSprite, matches_pixman_drawing_a_tinted_copy_within_one) {
     EXPECT_GT(changed, 0);
 }
 
+TEST_P(TintedSprite, the_portable_arithmetic_draws_the_same_pixels) {
+    Canvas portable = background_;
+    software::composeTintedPortable(builder_.items()[0], portable, builder_.items()[0].box);
+    EXPECT_EQ(portable.pixels, composed({{0, 0, kW, kH}}).pixels);
+}
+
 TEST_P(TintedSprite, any_split_into_boxes_composes_the_same_pixels) {
     const Canvas whole = composed({{0, 0, kW, kH}});
     std::mt19937 rng(11);

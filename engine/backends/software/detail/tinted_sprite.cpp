@@ -100,8 +100,7 @@ inline bool inside(const Sampler& s, int64_t u, int64_t v) {
 }
 
 #if defined(__SSE2__)
-// Two pixels at a time where all their texels lie inside, the scalar rule elsewhere: the same
-// arithmetic in 16-bit lanes.
+// The scalar arithmetic in 16-bit lanes, two pixels at a time.
 void blendRow(const Sampler& s, uint32_t* row, int from, int to, int64_t u, int64_t v, int64_t du,
               int64_t dv) {
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), div = _mm_set1_epi16(0x101);
@@ -118,13 +117,21 @@ void blendRow(const Sampler& s, uint32_t* row, int from, int to, int64_t u, int6
     };
     auto alphaOf = [](__m128i p) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xff), 0xff); };
     // One point's sample as four 32-bit channels.
+    // Texels inside the source are read two at a time; those of points reaching across its
+    // border one by one, under the edge rule.
     auto sample = [&](int64_t pu, int64_t pv) {
-        const uint32_t* p = s.bits + (pv >> 16) * s.stride + (pu >> 16);
+        __m128i top, bottom;
+        if (inside(s, pu, pv)) {
+            const uint32_t* p = s.bits + (pv >> 16) * s.stride + (pu >> 16);
+            top = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), fill);
+            bottom = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)), fill);
+        } else {
+            const int64_t tx = pu >> 16, ty = pv >> 16;
+            top = _mm_setr_epi32(int(texel(s, tx, ty)), int(texel(s, tx + 1, ty)), 0, 0);
+            bottom = _mm_setr_epi32(int(texel(s, tx, ty + 1)), int(texel(s, tx + 1, ty + 1)), 0, 0);
+        }
+        top = _mm_unpacklo_epi8(top, zero), bottom = _mm_unpacklo_epi8(bottom, zero);
         const short wx = short((pu >> 9) & 127), wy = short((pv >> 9) & 127);
-        const __m128i top =
-            _mm_unpacklo_epi8(_mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), fill), zero);
-        const __m128i bottom = _mm_unpacklo_epi8(
-            _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)), fill), zero);
         const __m128i column = _mm_add_epi16(_mm_slli_epi16(top, 7),
                                              _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(wy)));
         const __m128i leftRight = _mm_unpacklo_epi16(column, _mm_srli_si128(column, 8));
@@ -139,31 +146,31 @@ void blendRow(const Sampler& s, uint32_t* row, int from, int to, int64_t u, int6
         const __m128i x = _mm_mulhi_epu16(sums, scale);
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
     };
-    int x = from;
-    while (x < to) {
-        if (x + 2 <= to && inside(s, u, v) && inside(s, u + du, v + dv)) {
-            __m128i src = scaled(sample(u, v), sample(u + du, v + dv));
-            if (s.fade != 255) src = mul(src, fade);
-            const __m128i d =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x)), zero);
-            __m128i out;
-            switch (s.op) {
-                case PIXMAN_OP_ADD:
-                    out = _mm_add_epi16(src, d);
-                    break;
-                case PIXMAN_OP_OVER_REVERSE:
-                    out = _mm_add_epi16(d, mul(src, _mm_sub_epi16(full, alphaOf(d))));
-                    break;
-                default:
-                    out = _mm_add_epi16(src, mul(d, _mm_sub_epi16(full, alphaOf(src))));
-                    break;
-            }
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(out, zero));
-            x += 2, u += 2 * du, v += 2 * dv;
-        } else {
-            blendScalar(s, row, x, x + 1, u, v, du, dv);
-            x += 1, u += du, v += dv;
+    // Two pixels at a time; a last odd one is paired with a clear sample and stored alone.
+    for (int x = from; x < to; x += 2, u += 2 * du, v += 2 * dv) {
+        const bool pair = x + 1 < to;
+        __m128i src = scaled(sample(u, v), pair ? sample(u + du, v + dv) : zero);
+        if (s.fade != 255) src = mul(src, fade);
+        const __m128i d = _mm_unpacklo_epi8(pair ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x))
+                                                 : _mm_cvtsi32_si128(int(row[x])),
+                                            zero);
+        __m128i out;
+        switch (s.op) {
+            case PIXMAN_OP_ADD:
+                out = _mm_add_epi16(src, d);
+                break;
+            case PIXMAN_OP_OVER_REVERSE:
+                out = _mm_add_epi16(d, mul(src, _mm_sub_epi16(full, alphaOf(d))));
+                break;
+            default:
+                out = _mm_add_epi16(src, mul(d, _mm_sub_epi16(full, alphaOf(src))));
+                break;
         }
+        out = _mm_packus_epi16(out, zero);
+        if (pair)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), out);
+        else
+            row[x] = uint32_t(_mm_cvtsi128_si32(out));
     }
 }
 #else
@@ -222,7 +229,11 @@ TintedSampling planTintedSampling(const DrawItem& item, const SourceTraits& trai
     return t;
 }
 
-void composeTinted(const PreparedItem& item, Canvas& target, const PixelBox& box) {
+namespace {
+
+using RowBlender = void (*)(const Sampler&, uint32_t*, int, int, int64_t, int64_t, int64_t, int64_t);
+
+void compose(const PreparedItem& item, Canvas& target, const PixelBox& box, RowBlender blendRow) {
     const TintedSampling& t = item.sampling;
     Sampler s{item.bits,
               item.stride,
@@ -257,6 +268,16 @@ void composeTinted(const PreparedItem& item, Canvas& target, const PixelBox& box
         if (from >= to) continue;
         blendRow(s, &target.at(0, y), from, to, u + du * (from - box.x0), v + dv * (from - box.x0), du, dv);
     }
+}
+
+}  // namespace
+
+void composeTinted(const PreparedItem& item, Canvas& target, const PixelBox& box) {
+    compose(item, target, box, blendRow);
+}
+
+void composeTintedPortable(const PreparedItem& item, Canvas& target, const PixelBox& box) {
+    compose(item, target, box, blendScalar);
 }
 
 }  // namespace engine::software

@@ -21,4 +21,8 @@ TintedSampling planTintedSampling(const DrawItem& item, const SourceTraits& trai
 // Draws `item` (its `sampling.use` set) over the pixels of `box`, a part of its box.
 void composeTinted(const PreparedItem& item, Canvas& target, const PixelBox& box);
 
+// The same with the portable arithmetic alone, which builds without SSE2 draw with: the same
+// pixels, which the tests check, so that every build shows the same picture.
+void composeTintedPortable(const PreparedItem& item, Canvas& target, const PixelBox& box);
+
 }  // namespace engine::software
