@@ -347,12 +347,12 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world, float opacity) 
     const double areaPerSquarePoint =
         std::fabs(world.a * world.d - world.b * world.c) * double(h) / double(w);
     double covered = 0;
+    bool leftOut = false;
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;  // nothing to see, and a singular transform
         const double area = std::min(double(p.size) * double(p.size) * areaPerSquarePoint, windowArea);
         if (covered + area > budget) {
-            report(format("its particles would cover more than %g windows in a frame; drawn up to that",
-                          double(particles::kScreensOfPixelsPerFrame)));
+            leftOut = true;
             continue;
         }
         covered += area;
@@ -375,6 +375,9 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world, float opacity) 
         item.clip = ctx.clip;
         ctx.items.push_back(std::move(item));
     }
+    if (leftOut)
+        report(format("its particles would cover more than %g windows in a frame; drawn up to that",
+                      double(particles::kScreensOfPixelsPerFrame)));
 }
 
 }  // namespace engine
