@@ -1,7 +1,7 @@
 // Particles drawn by the tinting sampler, without a copy of their texture: the pixels pixman
 // draws from a tinted (or straight) copy of the source, as the renderer drew them before, within
-// 1 a channel, for each blend pair pixman's operators give, at any scale and turn, whatever the
-// split of the frame into boxes; and which items take that path.
+// 1 a channel, for each blend pair pixman's operators give and for the per-pixel equation, at
+// any scale and turn, whatever the split of the frame into boxes; and which items take that path.
 #include "engine/backends/software/detail/tinted_sprite.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +83,13 @@ const Case kCases[] = {
     {"one_one_turned_opaque_source", kOneOne, kWhole, placed(48, 40, 200, 1.1, kWhole), kOrange, 1, false,
      true},
     {"under_the_target_turned", kUnderDst, kWhole, placed(50, 36, 15, 2.2, kWhole), kOrange, 0.7f},
+    {"equation_multiply_turned", {DST_COLOR, ZERO}, kWhole, placed(48, 40, 50, 1.6, kWhole), kOrange, 0.8f},
+    {"equation_saturate_on_the_axes",
+     {SRC_ALPHA_SATURATE, ONE},
+     kPart,
+     placed(40.5, 38.25, 0, 2.5, kPart),
+     {90, 200, 255},
+     0.6f},
 };
 
 class TintedSprite : public ::testing::TestWithParam<Case> {
@@ -142,7 +149,22 @@ protected:
         pixman_image_t* mask = straight || c.opacity >= 1 ? nullptr : pixman_image_create_solid_fill(&alpha);
         pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, out.pixels.data(), kW * 4);
         const PixelBox& b = p.box;
-        pixman_image_composite32(p.op, src, mask, dest, sx, sy, 0, 0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+        if (p.op == PIXMAN_OP_SRC) {
+            // The per-pixel equation: the copy sampled, then the equation over the covered pixels.
+            Canvas samples(w, h);
+            pixman_image_t* into =
+                pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, samples.pixels.data(), w * 4);
+            pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, into, sx, sy, 0, 0, 0, 0, w, h);
+            pixman_image_unref(into);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (software::coversCentre(p, b.x0 + x, b.y0 + y))
+                        out.at(b.x0 + x, b.y0 + y) =
+                            software::glBlendPixel(samples.at(x, y), out.at(b.x0 + x, b.y0 + y), c.blend);
+        } else {
+            pixman_image_composite32(p.op, src, mask, dest, sx, sy, 0, 0, b.x0, b.y0, w, h);
+        }
         for (pixman_image_t* image : {src, mask, dest})
             if (image) pixman_image_unref(image);
         return out;
@@ -191,9 +213,9 @@ TEST_P(TintedSprite, any_split_into_boxes_composes_the_same_pixels) {
 INSTANTIATE_TEST_SUITE_P(Cases, TintedSprite, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The sampler takes the straight-blend items that would need a copy or pixman's slow ADD path;
-// the rest keep their paths.
-TEST(TintedSpriteRouting, only_straight_blend_items_needing_a_copy_or_an_add_take_the_sampler) {
+// The sampler takes the straight-blend items that would need a copy, pixman's slow ADD path or
+// the per-pixel equation; the rest keep their paths.
+TEST(TintedSpriteRouting, only_straight_blend_items_needing_a_copy_or_pixmans_general_path_take_the_sampler) {
     const Canvas source = randomPremultiplied(40, 30, 3);
     DrawItem particle = imageItem("", 40, 30, placed(48, 40, 30, 1, kWhole));
     particle.straightBlend = true;
@@ -221,7 +243,13 @@ TEST(TintedSpriteRouting, only_straight_blend_items_needing_a_copy_or_an_add_tak
         {"per-pixel blend", with([](DrawItem& i) {
              i.blend = {DST_COLOR, ZERO};
          }),
-         asset, false},
+         asset, true},
+        {"per-pixel blend from a render texture",
+         with([](DrawItem& i) {
+             i.blend = {DST_COLOR, ZERO};
+         }),
+         {.applyTint = true},
+         false},
         {"colour-masked", with([](DrawItem& i) { i.colorMask = mask::R | mask::A; }), asset, false},
         {"not a straight blend", with([](DrawItem& i) {
              i.straightBlend = false;

@@ -75,6 +75,8 @@ float glFactor(uint32_t f, float s, float sa, float d, float da) {
     return i % 2 ? 1 - v : v;
 }
 
+}  // namespace
+
 // The GL equation on straight source pixel `src` over target pixel `dst`. The colour channels
 // are exactly S*Fs + D*Fd; the alpha is the source's coverage over the target's, A + Da*(1 - A),
 // as for pixman's operators, so that an opaque screen stays opaque whatever the pair (GL's own
@@ -89,6 +91,8 @@ uint32_t glBlendPixel(uint32_t src, uint32_t dst, BlendFunc f) {
     }
     return out;
 }
+
+namespace {
 
 // Destination-out of one row of an unscaled source: each target channel times 1 - source
 // alpha (times the 8-bit opacity `m`), rounded as pixman rounds, so the pixels are exactly
@@ -131,6 +135,8 @@ uint32_t withOldColour(uint32_t now, uint32_t old) {
     return a << 24 | c(16) | c(8) | c(0);
 }
 
+}  // namespace
+
 // Whether target pixel (x, y) has its centre inside the item's quad: its source point, through
 // the item's transform or offset, falls inside the drawn view.
 bool coversCentre(const PreparedItem& item, int x, int y) {
@@ -147,6 +153,8 @@ bool coversCentre(const PreparedItem& item, int x, int y) {
     }
     return u >= 0 && v >= 0 && u < item.width && v < item.height;
 }
+
+namespace {
 
 // The per-pixel blend of a glBlend item over box `b`: samples the source (bilinear, clamped)
 // into `samples`, then combines each covered pixel with the target by the GL equation.
@@ -470,7 +478,8 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
         p.repeat = repeat;
     }
     estimateCost(p, p.transformed && !axisAligned);
-    if (p.sampling.use) p.pixelCost = 8, p.callCost = 200;  // about the rotated sampler's cost
+    // About the rotated sampler's cost; the per-pixel equation's arithmetic in floating point more.
+    if (p.sampling.use) p.pixelCost = p.glBlend ? 30 : 8, p.callCost = 200;
     return true;
 }
 

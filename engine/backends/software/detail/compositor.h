@@ -147,6 +147,13 @@ void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0,
 void composeBox(const std::vector<PreparedItem>& items, Canvas& target, const PixelBox& box,
                 BandImages& images);
 
+// The GL equation on straight source pixel `src` over target pixel `dst`, as the per-pixel
+// blend draws it: colour S*Fs + D*Fd, alpha the source's coverage over the target's.
+uint32_t glBlendPixel(uint32_t src, uint32_t dst, BlendFunc f);
+// Whether target pixel (x, y) has its centre inside the item's quad (the per-pixel blend draws
+// exactly those pixels, as GL does).
+bool coversCentre(const PreparedItem& item, int x, int y);
+
 // Whether `item` sets every pixel of `box` whatever was there before: an opaque image or
 // solid drawn over with nothing masked, covering the box. Such a first item needs no clear
 // under it.

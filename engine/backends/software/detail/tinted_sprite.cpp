@@ -26,7 +26,10 @@ struct Sampler {
     bool pad;           // edges clamp (REPEAT_PAD); else the outside reads as clear
     uint32_t scale[4];  // per channel, blue to alpha: folded into the sample (the tint)
     uint32_t fade;      // multiplies the scaled sample's four channels (an opacity)
-    pixman_op_t op;     // OVER, ADD or OVER_REVERSE
+    pixman_op_t op;     // OVER, ADD or OVER_REVERSE; SRC: the per-pixel GL equation
+    BlendFunc factors;  // of the per-pixel equation
+    const PreparedItem* item;
+    int y;  // the row being drawn
 };
 
 inline uint32_t texel(const Sampler& s, int64_t x, int64_t y) {
@@ -91,6 +94,13 @@ void blendScalar(const Sampler& s, uint32_t* row, int from, int to, int64_t u, i
         const uint32_t sample = bilinear(s, u, v);
         if (sample != 0) row[x] = blendOne(s, sample, row[x]);
     }
+}
+
+// The per-pixel GL equation over the pixels whose centres the quad covers, as GL draws them.
+void blendEquation(const Sampler& s, uint32_t* row, int from, int to, int64_t u, int64_t v, int64_t du,
+                   int64_t dv) {
+    for (int x = from; x < to; ++x, u += du, v += dv)
+        if (coversCentre(*s.item, x, s.y)) row[x] = glBlendPixel(bilinear(s, u, v), row[x], s.factors);
 }
 
 // Whether the 2 x 2 texels of point (u, v) all lie inside the source.
@@ -212,7 +222,8 @@ TintedSampling planTintedSampling(const DrawItem& item, const SourceTraits& trai
                                   pixman_op_t op, uint32_t keep) {
     TintedSampling t;
     if (!item.straightBlend || keep != 0 || (straightSource && !traits.lasting)) return t;
-    if (op != PIXMAN_OP_OVER && op != PIXMAN_OP_ADD && op != PIXMAN_OP_OVER_REVERSE) return t;
+    const bool equation = op == PIXMAN_OP_SRC && straightSource;
+    if (op != PIXMAN_OP_OVER && op != PIXMAN_OP_ADD && op != PIXMAN_OP_OVER_REVERSE && !equation) return t;
     const Color3B tint = traits.applyTint ? item.tint : Color3B{255, 255, 255};
     const bool tinted = !(tint == Color3B{255, 255, 255});
     // An untinted premultiplied OVER needs no copy and has pixman's fast paths.
@@ -245,7 +256,11 @@ void compose(const PreparedItem& item, Canvas& target, const PixelBox& box, RowB
               // premultiplied one fades all four channels, as pixman's solid mask does.
               {t.tint[2], t.tint[1], t.tint[0], t.straightSource ? t.alpha : 255u},
               t.straightSource ? 255u : t.alpha,
-              item.op};
+              item.op,
+              item.glFactors,
+              &item,
+              0};
+    if (item.op == PIXMAN_OP_SRC) blendRow = blendEquation;
     if (s.width <= 0 || s.height <= 0 || (t.alpha == 0 && !t.straightSource)) return;
     // Each row's source points, less half a texel: pixman's transform of the pixel centres,
     // its 64-bit products rounded once, stepped along the row; a whole-pixel move steps texels.
@@ -263,6 +278,7 @@ void compose(const PreparedItem& item, Canvas& target, const PixelBox& box, RowB
         } else {
             u = int64_t(box.x0 + item.offsetX) << 16, v = int64_t(y + item.offsetY) << 16;
         }
+        s.y = y;
         int from = box.x0, to = box.x1;
         if (!s.pad) narrowToSource(s, u, v, du, dv, from, to);
         if (from >= to) continue;

@@ -1,5 +1,6 @@
 // Particles drawn without a copy of their texture: straight-blend images (tinted or not, any
-// scale and turn) whose blend pixman's OVER, ADD or OVER_REVERSE gives. Each target pixel
+// scale and turn) whose blend pixman's OVER, ADD or OVER_REVERSE gives, or the per-pixel GL
+// equation (the pairs no pixman operator gives, on a straight copy kept between draws). Each target pixel
 // samples the source bilinearly in pixman's 16.16 fixed point (its rounding of the pixel centre,
 // its 7-bit weights, its edge rules), multiplies the sample by the item's tint and alpha, and
 // combines it with the target by the operator, rounded as pixman rounds. Each pixel depends only
@@ -11,7 +12,7 @@
 namespace engine::software {
 
 // Whether composeTinted() draws an image item blended on its straight colour with operator `op`
-// (as planned for it; SRC stands for the per-pixel equation, which it does not draw), and with
+// (as planned for it; SRC stands for the per-pixel equation), and with
 // which multipliers. Taken where drawing it otherwise needs a tinted or straight copy of the
 // source, or pixman's slow ADD path; a straight source must be a lasting one (its straight copy
 // is kept between draws).
