@@ -34,10 +34,11 @@ std::string still(int) {
     return "frames 1";
 }
 
-// The finger down and up on (x, y) once a second: an item put on, with its burst of particles.
-std::function<std::string(int)> burstAt(int x, int y) {
+// The finger down and up once a second on one of two items of the open panel, in turn: an item
+// put on, with its burst of particles.
+std::function<std::string(int)> burstAt(int x, int y, int otherY) {
     return [=](int k) {
-        const std::string at = " " + std::to_string(x) + " " + std::to_string(y);
+        const std::string at = " " + std::to_string(x) + " " + std::to_string(k / 60 % 2 ? otherY : y);
         return k % 60 == 0 ? "down" + at : k % 60 == 1 ? "up" + at : "frames 1";
     };
 }
@@ -59,8 +60,8 @@ const std::string kSpa = std::string("wait 4.6\ntap 623 424\nwait 6.5\n") +
 
 const Screen kScreens[] = {
     {"title", "wait 0.5\n", still},       {"carousel", kCarousel, still},
-    {"makeup", kMakeup.c_str(), still},   {"makeup_burst", kMakeup.c_str(), burstAt(523, 167)},
-    {"dressup", kDressup.c_str(), still}, {"dressup_burst", kDressup.c_str(), burstAt(80, 454)},
+    {"makeup", kMakeup.c_str(), still},   {"makeup_burst", kMakeup.c_str(), burstAt(690, 620, 720)},
+    {"dressup", kDressup.c_str(), still}, {"dressup_burst", kDressup.c_str(), burstAt(690, 540, 660)},
     {"spa_stroke", kSpa.c_str(), stroke},
 };
 
@@ -93,8 +94,12 @@ void BM_ScreenCompose(benchmark::State& state) {
     engine::Canvas canvases[2] = {engine::Canvas(int(win.width), int(win.height)),
                                   engine::Canvas(int(win.width), int(win.height))};
     director.render(canvases[0]);
-    int frame = 0;
+    int frame = 0, bursts = 0;
     double composedPixels = 0, rects = 0;
+    // Bursts that play during the timed frames, to show the burst screens burst.
+    engine::trace::setSink([&](const engine::trace::Event& e) {
+        if (e["type"] == "particle" && e["op"] != "stop") ++bursts;
+    });
     for (auto _ : state) {
         runScript(runner, screen.frame(frame));
         engine::Canvas& target = canvases[damage ? 0 : frame % 2];
@@ -108,6 +113,8 @@ void BM_ScreenCompose(benchmark::State& state) {
         benchmark::DoNotOptimize(target.pixels.data());
         ++frame;
     }
+    engine::trace::setSink(nullptr);
+    state.counters["bursts"] = bursts;
     state.counters["rects"] = rects / frame;
     state.counters["composed_share"] = composedPixels / (double(frame) * win.width * win.height);
     engine::Director::getInstance().reset();

@@ -4,6 +4,7 @@
 // Director uses it. Called on the main thread only (a backend may use threads inside).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,14 @@ public:
 
     // Writes `canvas` as a PNG with alpha. Returns false (never throws) on failure.
     virtual bool savePng(const Canvas& canvas, const std::string& path) = 0;
+
+    // A number no other renderer of this process has, to remember what was registered with
+    // this one (a later renderer may live at the same address).
+    uint64_t instanceId() const { return instanceId_; }
+
+private:
+    static inline std::atomic<uint64_t> nextInstanceId_{1};
+    uint64_t instanceId_ = nextInstanceId_++;
 };
 
 // A renderer that draws nothing and knows no images: for engine tests that need no pixels.

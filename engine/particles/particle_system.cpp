@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/core/director.h"
 #include "engine/core/file_utils.h"
-#include "engine/core/random.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/renderer.h"
 #include "engine/core/trace.h"
 #include "engine/particles/detail/texture_data.h"
@@ -23,13 +25,37 @@ constexpr unsigned kSeed = 20240611u;
 constexpr const char* kUpdateKey = "ParticleSystem::update";
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-std::optional<std::string> readFile(const std::string& path) {
+// The whole file, or nullopt when it cannot be read; `tooLarge` is set when it holds more than
+// `cap` bytes, of which no more than cap + 1 are read (the file may grow while it is read).
+std::optional<std::string> readFileUpTo(const std::string& path, size_t cap, bool& tooLarge) {
+    tooLarge = false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
+    std::string text;
+    char chunk[64 * 1024];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, size_t(in.gcount()));
+        if (text.size() > cap) {
+            tooLarge = true;
+            return std::nullopt;
+        }
+    }
     if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    return text;
+}
+
+// An embedded texture registered with a renderer, remembered per particle file so that every
+// burst from the file after the first draws it without decoding it again.
+struct EmbeddedTexture {
+    uint64_t renderer = 0;  // its instanceId()
+    size_t dataHash = 0;    // of the file's textureImageData text, which a rewritten file changes
+    std::string name;       // empty: the data could not be decoded (already reported)
+};
+
+std::map<std::string, EmbeddedTexture>& embeddedTextures() {
+    static std::map<std::string, EmbeddedTexture> byFile;
+    return byFile;
 }
 
 float clamp01(float v) {
@@ -49,10 +75,13 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     ps->restart();
     std::string path = files::fullPathForFilename(plistFile);
     bool usable = false;
+    bool tooLarge = false;
     if (!files::isFileExist(path)) {
         files::reportMissingAsset(plistFile);
-    } else if (auto text = readFile(path); !text) {
-        ps->report("cannot be read");
+    } else if (auto text = readFileUpTo(path, particles::kMaxFileBytes, tooLarge); !text) {
+        ps->report(tooLarge ? format("larger than the %zu MB a particle file may have; not read",
+                                     particles::kMaxFileBytes >> 20)
+                            : "cannot be read");
     } else {
         std::string error;
         if (auto config = particles::parseParticleConfig(*text, error)) {
@@ -118,6 +147,17 @@ bool ParticleSystem::loadTexture() {
 }
 
 std::optional<Size> ParticleSystem::loadEmbedded(Renderer& renderer) {
+    const size_t dataHash = std::hash<std::string>{}(config_.textureImageData);
+    EmbeddedTexture& known = embeddedTextures()[file_];
+    if (known.renderer == renderer.instanceId() && known.dataHash == dataHash) {
+        if (known.name.empty()) return std::nullopt;
+        if (std::optional<Size> size = renderer.imageSize(known.name)) {
+            texture_ = known.name;
+            flipTexture_ = config_.yCoordFlipped < 0;
+            return size;
+        }
+    }
+    known = {renderer.instanceId(), dataHash, {}};
     std::string error;
     auto bytes = particles::decodeTextureImageData(config_.textureImageData, error);
     if (!bytes) {
@@ -142,6 +182,7 @@ std::optional<Size> ParticleSystem::loadEmbedded(Renderer& renderer) {
     }
     std::optional<Size> size = added ? renderer.imageSize(name) : std::nullopt;
     if (!size) return std::nullopt;
+    known.name = name;
     texture_ = name;
     flipTexture_ = config_.yCoordFlipped < 0;
     return size;
@@ -297,8 +338,24 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world, float opacity) 
     const Color3B nodeColor = getColor();
     // Centre the texture on the particle, then scale it so that its width is the size.
     const Affine centre = Affine::translation(-w / 2.0, -h / 2.0);
+    // What a frame may spend on this emitter: its particles are drawn until they would cover
+    // kScreensOfPixelsPerFrame windows, each counted at most one window.
+    const Size win = Director::getInstance().getWinSize();
+    const double windowArea = double(win.width) * double(win.height);
+    const double budget = windowArea > 0 ? particles::kScreensOfPixelsPerFrame * windowArea
+                                         : std::numeric_limits<double>::infinity();
+    const double areaPerSquarePoint =
+        std::fabs(world.a * world.d - world.b * world.c) * double(h) / double(w);
+    double covered = 0;
+    bool leftOut = false;
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;  // nothing to see, and a singular transform
+        const double area = std::min(double(p.size) * double(p.size) * areaPerSquarePoint, windowArea);
+        if (covered + area > budget) {
+            leftOut = true;
+            continue;
+        }
+        covered += area;
         double scale = double(p.size) / w;
         double r = double(p.rotation) * std::numbers::pi / 180.0;
         double cs = std::cos(r) * scale, sn = std::sin(r) * scale;
@@ -318,6 +375,9 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world, float opacity) 
         item.clip = ctx.clip;
         ctx.items.push_back(std::move(item));
     }
+    if (leftOut)
+        report(format("its particles would cover more than %g windows in a frame; drawn up to that",
+                      double(particles::kScreensOfPixelsPerFrame)));
 }
 
 }  // namespace engine

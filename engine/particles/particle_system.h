@@ -26,8 +26,12 @@ public:
     // Loads `plistFile` (an asset name) and starts emitting. The texture is `textureFileName`
     // (PNG or TIFF), else the file's embedded `textureImageData` (PNG or TIFF, compressed or
     // not); a renderer must be installed in the Director for the texture to be known. Particles
-    // blend on their straight colour by the file's GL blend pair. The node starts at the
-    // file's source position; sizes, counts and lives are clamped so that it draws cheaply.
+    // blend on their straight colour by the file's GL blend pair (blendFuncSource and
+    // blendFuncDestination; blendAdditive only where the file writes neither). The node starts
+    // at the file's source position. Counts, sizes and lives are honoured up to hard limits far
+    // above what editors write; a frame draws live particles until they cover a budget of
+    // window areas and leaves out the rest (logged once). A file over kMaxFileBytes is not
+    // read; an embedded texture is decoded once per file and renderer.
     // A missing, malformed or non-particle file, or one whose texture cannot be had, is
     // reported in a log line naming it (once per file and fault) and gives an emitter that is
     // finished from the start: no particles, never active, even after resetSystem.

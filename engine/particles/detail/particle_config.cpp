@@ -1,11 +1,12 @@
 #include "engine/particles/detail/particle_config.h"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <fast_float/fast_float.h>
 #include <pugixml.hpp>
 
 #include "engine/core/log.h"
@@ -157,16 +158,22 @@ std::optional<ParticleConfig> parseParticleConfig(std::string_view xml, std::str
     const BlendFunc normal{gl::SRC_ALPHA, gl::ONE_MINUS_SRC_ALPHA};
     auto src = readBlendFactor(d, "blendFuncSource", normal.src);
     auto dst = readBlendFactor(d, "blendFuncDestination", normal.dst);
-    if (d.number("blendAdditive").value_or(0) != 0) {
-        c.blend = BlendFunc::additive();
-    } else if (src && dst) {
+    // The factors the file writes are its blend setting; blendAdditive is the editors' older
+    // shortcut for (SRC_ALPHA, ONE), which counts only where the file writes no factor.
+    const bool additive = d.number("blendAdditive").value_or(0) != 0;
+    const bool explicitPair = d.has("blendFuncSource") || d.has("blendFuncDestination");
+    if (explicitPair && src && dst) {
         c.blend = {*src, *dst};
+    } else if (additive) {
+        c.blend = BlendFunc::additive();
     } else {
         c.blend = normal;
-        c.notes.push_back(format("blend pair (%s, %s) cannot be drawn; drawn as normal blending",
-                                 describeFactor(d, "blendFuncSource").c_str(),
-                                 describeFactor(d, "blendFuncDestination").c_str()));
     }
+    if (explicitPair && !(src && dst))
+        c.notes.push_back(format("blend pair (%s, %s) cannot be drawn; drawn as %s blending",
+                                 describeFactor(d, "blendFuncSource").c_str(),
+                                 describeFactor(d, "blendFuncDestination").c_str(),
+                                 additive ? "additive" : "normal"));
     c.lifespan = d.range("particleLifespan", "particleLifespanVariance");
     if (d.number("emissionRate")) {
         c.emissionRate = std::max(0.0f, d.real("emissionRate", 0));
@@ -215,20 +222,8 @@ std::string clampForDrawing(ParticleConfig& c, Size window) {
     if (sized) changed.push_back(format("particle sizes to %g points", maxSize));
     if (clampRange(c.lifespan, kMaxLifespan)) changed.push_back(format("lifespans to %g s", kMaxLifespan));
 
-    // A particle costs the pixels it covers, at most the whole window.
-    float largest = start.base + start.spread;
-    if (!c.finishSizeSameAsStart) largest = std::max(largest, c.finishSize.base + c.finishSize.spread);
-    const double windowArea = double(window.width) * double(window.height);
-    const double perParticle = std::min(double(largest) * double(largest), windowArea);
-    const double budget = kScreensOfPixels * windowArea;
-    if (perParticle > 0 && double(c.maxParticles) * perParticle > budget) {
-        const int fit = std::max(1, int(budget / perParticle));
-        changed.push_back(
-            format("maxParticles %d to %d for particles up to %g points", c.maxParticles, fit, largest));
-        c.maxParticles = fit;
-    }
     if (changed.empty()) return {};
-    std::string text = "clamped so that it draws in a few milliseconds:";
+    std::string text = "clamped to what a frame can hold:";
     for (size_t i = 0; i < changed.size(); ++i) text += (i ? ", " : " ") + changed[i];
     return text;
 }

@@ -3,6 +3,7 @@
 // parser keeps nothing. Any thread.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,16 +61,19 @@ struct ParticleConfig {
     std::vector<std::string> notes;
 };
 
-// Limits that keep one emitter's drawing to a few milliseconds a frame whatever a damaged file
-// says: at most kMaxParticles, no particle larger than twice the window's long side, lives of
-// at most kMaxLifespan seconds, and no more particles than fill kScreensOfPixels windows at
-// their largest size.
-inline constexpr int kMaxParticles = 2000;
+// Limits that keep a damaged file from freezing the game, far above what editors write: at
+// most kMaxParticles alive, no particle larger than twice the window's long side, lives of at
+// most kMaxLifespan seconds. The cost of drawing is bounded per frame instead: an emitter draws
+// its live particles until they cover kScreensOfPixelsPerFrame windows, and no more.
+inline constexpr int kMaxParticles = 10000;
 inline constexpr float kMaxLifespan = 60;
-inline constexpr float kScreensOfPixels = 2;
+inline constexpr float kScreensOfPixelsPerFrame = 16;
 
-// Applies those limits for a window of `window` points, once the start size is known. Says
-// what it changed in one sentence, or returns an empty string.
+// Files larger than this are not read: an editor's file with an embedded texture is a few MB.
+inline constexpr size_t kMaxFileBytes = size_t(16) << 20;
+
+// Applies the load-time limits for a window of `window` points, once the start size is known.
+// Says what it changed in one sentence, or returns an empty string.
 std::string clampForDrawing(ParticleConfig& config, Size window);
 
 // Parses the XML text of a particle .plist. On failure returns nullopt and says why in

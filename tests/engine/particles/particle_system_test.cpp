@@ -63,6 +63,7 @@ protected:
     }
 
     Scene* scene() { return Director::getInstance().getRunningScene(); }
+    static Size win() { return Director::getInstance().getWinSize(); }
 
     // Writes `keys` as `name` and adds an emitter of it to `parent` (the scene by default).
     ParticleSystem* add(const std::string& name, const PlistKeys& keys, Vec2 at = {},
@@ -320,8 +321,25 @@ TEST_F(ParticleSystemTest, anEmbeddedTextureStandsInWhenTheNamedFileIsMissing) {
             EXPECT_EQ(renderer.registered[0].second, png);
             EXPECT_EQ(items[0].image, renderer.registered[0].first);
             EXPECT_EQ(items[0].source, Rect(0, 0, 12, 6));
+            // The next bursts from the file draw the texture decoded for the first.
+            ParticleSystem* again = addFile(c.plistFile);
+            frames(2);
+            ASSERT_FALSE(drawn(again).empty());
+            EXPECT_EQ(drawn(again)[0].image, items[0].image);
+            EXPECT_EQ(renderer.registered.size(), 1u);
         }
     }
+    // A file rewritten with another embedded texture is decoded again.
+    const Bytes wider = makePng(20, 6, 0, 1, 0);
+    renderer.registered.clear();
+    ParticleSystem* rewritten =
+        add("gzip.plist", with(burst(), {{"textureFileName", str("absent.png")},
+                                         {"textureImageData", str(base64(compress(wider, Wrapper::Gzip)))}}));
+    frames(2);
+    ASSERT_EQ(renderer.registered.size(), 1u);
+    EXPECT_EQ(renderer.registered[0].second, wider);
+    ASSERT_FALSE(drawn(rewritten).empty());
+    EXPECT_EQ(drawn(rewritten)[0].source, Rect(0, 0, 20, 6));
     EXPECT_TRUE(eventsOf("missing-asset").empty()) << "the embedded texture is not a missing asset";
 }
 
@@ -353,6 +371,9 @@ TEST_F(ParticleSystemTest, aRefusedFileIsLoggedOnceByNameAndGivesAnEmitterFinish
                               {"textureImageData", str(base64(compress(Bytes(64, 7), Wrapper::Gzip)))}})),
          "the embedded texture is neither PNG nor TIFF"},
         {"nothing.plist", plist(with(burst(), {{"maxParticles", integer(0)}})), "nothing to emit"},
+        // A valid file padded past the cap is not read at all.
+        {"oversized.plist", plist(burst()) + std::string(particles::kMaxFileBytes, ' '),
+         "larger than the 16 MB a particle file may have; not read"},
     };
     assets.write("garbage.png", std::string("not an image"));
     for (const Case& c : cases) {
@@ -587,14 +608,29 @@ TEST_F(ParticleSystemTest,
         {"oneone.plist", real(ONE), integer(ONE), {ONE, ONE}},
         {"dstalpha.plist", integer(ONE_MINUS_DST_ALPHA), integer(ONE), {ONE_MINUS_DST_ALPHA, ONE}},
         {"multiply.plist", integer(DST_COLOR), integer(ZERO), {DST_COLOR, ZERO}},
-        {"flag.plist", integer(ONE), integer(ZERO), {SRC_ALPHA, ONE}, false, {{"blendAdditive", "<true/>"}}},
+        // blendAdditive stands for (SRC_ALPHA, ONE) only where the file writes no factor.
+        {"flag.plist", "", "", {SRC_ALPHA, ONE}, false, {{"blendAdditive", "<true/>"}}},
+        {"flag-and-pair.plist",
+         integer(ONE),
+         integer(ONE_MINUS_SRC_ALPHA),
+         {ONE, ONE_MINUS_SRC_ALPHA},
+         false,
+         {{"blendAdditive", integer(1)}}},
+        {"flag-and-bad-pair.plist",
+         integer(0x8001),
+         integer(ONE),
+         {SRC_ALPHA, ONE},
+         true,
+         {{"blendAdditive", integer(1)}}},
         {"unset.plist", "<string/>", "<string/>", {SRC_ALPHA, ONE_MINUS_SRC_ALPHA}, true},
         {"constant.plist", integer(0x8001), integer(ONE), {SRC_ALPHA, ONE_MINUS_SRC_ALPHA}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        PlistKeys keys = with(burst(), {{"blendFuncSource", c.src}, {"blendFuncDestination", c.dst}});
-        assets.write(c.file, plist(with(keys, c.more)));
+        PlistKeys keys =
+            with(with(burst(), {{"blendFuncSource", c.src}, {"blendFuncDestination", c.dst}}), c.more);
+        std::erase_if(keys, [](const auto& kv) { return kv.second.empty(); });  // a factor not written
+        assets.write(c.file, plist(keys));
         ParticleSystem* ps = addFile(c.file);
         addFile(c.file);  // a second burst from the same file logs nothing more
         frames(3);
@@ -611,8 +647,10 @@ TEST_F(ParticleSystemTest,
     EXPECT_TRUE(named) << "the line names the pair";
 }
 
-TEST_F(ParticleSystemTest, aDamagedFilesSizesCountsAndLivesAreClampedWithOneLine) {
-    const float longSide = 2 * 1024;  // twice the window's long side
+TEST_F(ParticleSystemTest, aDamagedFileIsClampedToHardLimitsAndAFrameDrawsOnlyABudgetOfItsParticles) {
+    const Size win = Director::getInstance().getWinSize();
+    const double windowArea = double(win.width) * win.height;
+    const float longSide = 2 * std::max(win.width, win.height);
     PlistKeys huge = with(burst(), {{"maxParticles", integer(1000000)},
                                     {"emissionRate", real(1e9)},
                                     {"duration", real(-1)},
@@ -621,27 +659,135 @@ TEST_F(ParticleSystemTest, aDamagedFilesSizesCountsAndLivesAreClampedWithOneLine
                                     {"finishParticleSize", real(5e6)}});
     ParticleSystem* ps = add("huge.plist", huge);
     addFile("huge.plist");
+    // Drawn items and the window areas they cover (each at most one window).
+    auto coverage = [&](const DrawList& items) {
+        double windows = 0;
+        for (const DrawItem& item : items) {
+            EXPECT_LE(widthOf(item), longSide + 0.01);
+            const Affine& t = item.transform;
+            const double area =
+                std::fabs(t.a * t.d - t.b * t.c) * item.source.size.width * item.source.size.height;
+            windows += std::min(area, windowArea) / windowArea;
+        }
+        return windows;
+    };
     frames(3);
+    EXPECT_EQ(ps->getParticleCount(), particles::kMaxParticles);
     DrawList items = drawn(ps);
     ASSERT_FALSE(items.empty());
-    for (const DrawItem& item : items) ASSERT_LE(widthOf(item), longSide + 0.01);
-    // Each particle covers the whole window at most: two windows' worth of them.
-    EXPECT_LE(items.size(), 2u);
-    ASSERT_EQ(logLinesNaming("huge.plist"), 1);
-    for (const auto& e : eventsOf("log")) {
-        const std::string text = e["text"];
-        EXPECT_NE(text.find("clamped"), std::string::npos) << text;
-        EXPECT_NE(text.find("lifespans to 60 s"), std::string::npos) << text;
-    }
+    EXPECT_LE(coverage(items), particles::kScreensOfPixelsPerFrame + 1e-6);
+    EXPECT_LE(items.size(), size_t(particles::kScreensOfPixelsPerFrame)) << "each covers the window";
     frames(60 * 61);
-    EXPECT_EQ(ps->getParticleCount(), int(items.size())) << "the emitter replaces what dies";
+    EXPECT_EQ(ps->getParticleCount(), particles::kMaxParticles) << "the emitter replaces what dies";
+    EXPECT_LE(coverage(drawn(ps)), particles::kScreensOfPixelsPerFrame + 1e-6);
+    // One line for the limits, one for the frame's budget, however many frames and bursts.
+    ASSERT_EQ(logLinesNaming("huge.plist"), 2);
+    const std::string clamped = eventsOf("log")[0]["text"], budget = eventsOf("log")[1]["text"];
+    EXPECT_NE(clamped.find("clamped"), std::string::npos) << clamped;
+    EXPECT_NE(clamped.find("maxParticles 1000000 to 10000"), std::string::npos) << clamped;
+    EXPECT_NE(clamped.find("lifespans to 60 s"), std::string::npos) << clamped;
+    EXPECT_NE(budget.find("would cover more than 16 windows in a frame"), std::string::npos) << budget;
 
-    // Small particles: only the count is limited.
+    // Small particles: only the count is limited, and all of them are drawn.
     ParticleSystem* many = add("many.plist", with(burst(), {{"maxParticles", integer(50000)},
                                                             {"emissionRate", real(1e9)},
                                                             {"startParticleSize", real(4)}}));
     frames(1);
     EXPECT_EQ(many->getParticleCount(), particles::kMaxParticles);
+    EXPECT_EQ(drawn(many).size(), size_t(particles::kMaxParticles));
+    EXPECT_EQ(logLinesNaming("many.plist"), 1) << "the count's limit alone";
+}
+
+// The sum of the colour channels of every pixel.
+double brightness(const Canvas& canvas) {
+    double sum = 0;
+    for (uint32_t p : canvas.pixels) sum += Canvas::redOf(p) + Canvas::greenOf(p) + Canvas::blueOf(p);
+    return sum;
+}
+
+TEST_F(ParticleSystemTest, anEditorsLargeAdditiveExplosionDrawsEveryParticleItEmits) {
+    // 600 particles of about 163 points, additive, 0.3 s lives: about 100 alive at its peak, faint
+    // enough that their light adds up without saturating.
+    // The old load-time limit cut it to 52.
+    SoftwareRenderer pixels(1);
+    Director::getInstance().setRenderer(&pixels);
+    assets.write("puff.png", makePng(64, 64, 1, 0.6, 0.2));
+    auto explosion = [&](int maxParticles) {
+        return with(burst(), {{"maxParticles", integer(maxParticles)},
+                              {"emissionRate", real(2000)},
+                              {"duration", real(0.05)},
+                              {"particleLifespan", real(0.3)},
+                              {"particleLifespanVariance", real(0.05)},
+                              {"angleVariance", real(180)},
+                              {"speed", real(600)},
+                              {"speedVariance", real(200)},
+                              {"startParticleSize", real(163)},
+                              {"startParticleSizeVariance", real(11)},
+                              {"startColorAlpha", real(0.01)},
+                              {"finishColorAlpha", real(0.01)},
+                              {"textureFileName", str("puff.png")}});
+    };
+    const Vec2 middle{win().width / 2, win().height / 2};
+    ParticleSystem* full = add("explosion.plist", explosion(600), middle);
+    ParticleSystem* cut = add("explosion52.plist", explosion(52), middle);
+    frames(8);
+    EXPECT_GT(full->getParticleCount(), 90);
+    EXPECT_EQ(cut->getParticleCount(), 52);
+    const DrawList items = drawn(full);
+    EXPECT_EQ(items.size(), size_t(full->getParticleCount())) << "every live particle is drawn";
+    EXPECT_EQ(items[0].blend, BlendFunc::additive());
+    EXPECT_EQ(logLinesNaming("explosion.plist"), 0) << "nothing clamped, nothing left out";
+
+    auto picture = [&](ParticleSystem* ps) {
+        Canvas canvas(int(win().width), int(win().height), Canvas::argb(255, 0, 0, 0));
+        pixels.draw(drawn(ps), canvas);
+        return canvas;
+    };
+    EXPECT_GT(brightness(picture(full)), 1.5 * brightness(picture(cut)));
+    Director::getInstance().setRenderer(&renderer);
+}
+
+TEST_F(ParticleSystemTest, aFileWithBothBlendSettingsDrawsItsExplicitFactors) {
+    // Clear particles of an orange colour: (ONE, ONE_MINUS_SRC_ALPHA) adds the colour, the
+    // additive flag's (SRC_ALPHA, ONE) would add nothing.
+    SoftwareRenderer pixels(1);
+    Director::getInstance().setRenderer(&pixels);
+    const PlistKeys glow = with(burst(), {{"maxParticles", integer(1)},
+                                          {"emissionRate", real(60)},
+                                          {"startParticleSize", real(40)},
+                                          {"startColorRed", real(1)},
+                                          {"startColorGreen", real(0.5)},
+                                          {"startColorBlue", real(0)},
+                                          {"startColorAlpha", real(0)},
+                                          {"finishColorRed", real(1)},
+                                          {"finishColorGreen", real(0.5)},
+                                          {"finishColorBlue", real(0)},
+                                          {"finishColorAlpha", real(0)},
+                                          {"blendAdditive", integer(1)}});
+    PlistKeys flagOnly = glow;
+    std::erase_if(flagOnly, [](const auto& kv) { return kv.first.starts_with("blendFunc"); });
+    struct Case {
+        const char* file;
+        PlistKeys keys;
+        uint32_t centre;
+    };
+    const Case cases[] = {
+        {"both.plist",
+         with(glow, {{"blendFuncSource", integer(gl::ONE)},
+                     {"blendFuncDestination", integer(gl::ONE_MINUS_SRC_ALPHA)}}),
+         Canvas::argb(255, 255, 128, 0)},
+        {"flag-only.plist", flagOnly, Canvas::argb(255, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ParticleSystem* ps = add(c.file, c.keys, {50, 50});
+        frames(2);
+        Canvas canvas(100, 100, Canvas::argb(255, 0, 0, 0));
+        pixels.draw(drawn(ps), canvas);
+        EXPECT_EQ(canvas.at(50, 50), c.centre);
+        ps->removeFromParent();
+    }
+    Director::getInstance().setRenderer(&renderer);
 }
 
 }  // namespace

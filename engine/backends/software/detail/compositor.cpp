@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/backends/software/detail/rotated_sprite.h"
+#include "engine/backends/software/detail/tinted_sprite.h"
 
 namespace engine::software {
 namespace {
@@ -74,6 +75,8 @@ float glFactor(uint32_t f, float s, float sa, float d, float da) {
     return i % 2 ? 1 - v : v;
 }
 
+}  // namespace
+
 // The GL equation on straight source pixel `src` over target pixel `dst`. The colour channels
 // are exactly S*Fs + D*Fd; the alpha is the source's coverage over the target's, A + Da*(1 - A),
 // as for pixman's operators, so that an opaque screen stays opaque whatever the pair (GL's own
@@ -88,6 +91,8 @@ uint32_t glBlendPixel(uint32_t src, uint32_t dst, BlendFunc f) {
     }
     return out;
 }
+
+namespace {
 
 // Destination-out of one row of an unscaled source: each target channel times 1 - source
 // alpha (times the 8-bit opacity `m`), rounded as pixman rounds, so the pixels are exactly
@@ -130,6 +135,8 @@ uint32_t withOldColour(uint32_t now, uint32_t old) {
     return a << 24 | c(16) | c(8) | c(0);
 }
 
+}  // namespace
+
 // Whether target pixel (x, y) has its centre inside the item's quad: its source point, through
 // the item's transform or offset, falls inside the drawn view.
 bool coversCentre(const PreparedItem& item, int x, int y) {
@@ -146,6 +153,8 @@ bool coversCentre(const PreparedItem& item, int x, int y) {
     }
     return u >= 0 && v >= 0 && u < item.width && v < item.height;
 }
+
+namespace {
 
 // The per-pixel blend of a glBlend item over box `b`: samples the source (bilinear, clamped)
 // into `samples`, then combines each covered pixel with the target by the GL equation.
@@ -276,6 +285,7 @@ void FrameBuilder::reset(int targetWidth, int targetHeight, std::optional<PixelB
     canvases_.clear();
     masks_.clear();
     stamps_.endDraw();
+    straightCopies_.endDraw();
 }
 
 const Canvas& FrameBuilder::keepCopy(const Canvas& canvas) {
@@ -385,7 +395,13 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
     // Destination-out reads only the source's alpha, which a tint leaves alone.
     const bool tinted = traits.applyTint && !(item.tint == Color3B{}) && p.op != PIXMAN_OP_OUT_REVERSE;
     const bool straight = item.straightBlend && planStraight(item.blend).straightSource;
-    if (straight) {
+    p.sampling = planTintedSampling(item, traits, straight, p.glBlend ? PIXMAN_OP_SRC : p.op, p.keep);
+    if (p.sampling.use) {
+        // The colour is applied while sampling: the source's own pixels, or its straight copy.
+        const Canvas& view = straight ? straightCopies_.of(source) : source;
+        p.bits = view.pixels.data() + size_t(iy0) * size_t(view.width) + size_t(ix0);
+        p.stride = view.width;
+    } else if (straight) {
         // Straight colour times the tint, alpha times the opacity: the colour GL blends.
         Canvas& copy = canvases_.emplace_back(p.width, p.height);
         const uint32_t tr = traits.applyTint ? item.tint.r : 255, tg = traits.applyTint ? item.tint.g : 255,
@@ -462,6 +478,8 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
         p.repeat = repeat;
     }
     estimateCost(p, p.transformed && !axisAligned);
+    // About the rotated sampler's cost; the per-pixel equation's arithmetic in floating point more.
+    if (p.sampling.use) p.pixelCost = p.glBlend ? 30 : 8, p.callCost = 200;
     return true;
 }
 
@@ -588,6 +606,10 @@ void composeBox(const std::vector<PreparedItem>& items, Canvas& target, const Pi
 
         switch (item.shape) {
             case PreparedItem::Shape::Image: {
+                if (item.sampling.use) {
+                    composeTinted(item, target, b);
+                    break;
+                }
                 if (erasesWholePixels(item)) {
                     eraseBox(item, target, b);
                     break;

@@ -17,6 +17,7 @@
 
 #include "engine/backends/software/detail/band_images.h"
 #include "engine/backends/software/detail/stamp_cache.h"
+#include "engine/backends/software/detail/straight_copies.h"
 #include "engine/core/canvas.h"
 #include "engine/core/draw_list.h"
 #include "engine/core/types.h"
@@ -29,6 +30,14 @@ struct PixelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     PixelBox intersect(const PixelBox& o) const;
     bool operator==(const PixelBox&) const = default;
+};
+
+// How composeTinted() (detail/tinted_sprite.h) samples an item; `use` false: another path draws it.
+struct TintedSampling {
+    bool use = false;
+    bool straightSource = false;        // the item's pixels are a straight (unpremultiplied) copy
+    uint8_t tint[3] = {255, 255, 255};  // red, green, blue multipliers of the sample's colour
+    uint8_t alpha = 255;                // multiplies the sample's alpha (and, premultiplied, its colour)
 };
 
 struct PreparedItem {
@@ -50,6 +59,7 @@ struct PreparedItem {
     // combined with the target by the GL equation, pixel by pixel, over the quad's pixels.
     bool glBlend = false;
     BlendFunc glFactors;
+    TintedSampling sampling;  // drawn by the renderer's tinting sampler, without a copy
 
     // Solid: premultiplied colour, and for rotated shapes an a8 coverage mask.
     pixman_color_t color{};
@@ -101,8 +111,12 @@ public:
 
     const std::vector<PreparedItem>& items() const { return items_; }
 
-    // Forgets the resampled eraser brushes (an image they came from was replaced).
-    void forgetStamps() { stamps_.forget(); }
+    // Forgets the resampled eraser brushes and straight copies (an image they came from was
+    // replaced or released).
+    void forgetStamps() {
+        stamps_.forget();
+        straightCopies_.forget();
+    }
 
 private:
     bool common(const DrawItem& item, PreparedItem& out) const;
@@ -116,6 +130,7 @@ private:
     std::deque<Canvas> canvases_;             // tinted copies and self-draw copies
     std::deque<std::vector<uint8_t>> masks_;  // solid-shape coverage
     StampCache stamps_;                       // resampled eraser brushes, kept between frames
+    StraightCopies straightCopies_;           // straight copies of particle textures, kept too
 };
 
 // Splits rows [0, height) into at most `bands` bands of about equal estimated work, so that
@@ -131,6 +146,13 @@ void composeBand(const std::vector<PreparedItem>& items, Canvas& target, int y0,
 // The same for the pixels of `box` alone; any split of a frame into boxes composes the same pixels.
 void composeBox(const std::vector<PreparedItem>& items, Canvas& target, const PixelBox& box,
                 BandImages& images);
+
+// The GL equation on straight source pixel `src` over target pixel `dst`, as the per-pixel
+// blend draws it: colour S*Fs + D*Fd, alpha the source's coverage over the target's.
+uint32_t glBlendPixel(uint32_t src, uint32_t dst, BlendFunc f);
+// Whether target pixel (x, y) has its centre inside the item's quad (the per-pixel blend draws
+// exactly those pixels, as GL does).
+bool coversCentre(const PreparedItem& item, int x, int y);
 
 // Whether `item` sets every pixel of `box` whatever was there before: an opaque image or
 // solid drawn over with nothing masked, covering the box. Such a first item needs no clear
