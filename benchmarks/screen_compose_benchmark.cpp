@@ -1,7 +1,8 @@
 // What composing a frame costs on each screen of the real game, on one renderer thread: the
 // mean over 10 simulated seconds (600 frames, each advanced by the driver's own commands) of
 // Director::render alone, composing every frame whole (`full`: the target alternates between two
-// canvases, so none holds the last frame) or only where it changed (`damage`).
+// canvases, so none holds the last frame) or only where it changed (`damage`), without and with
+// the ads banner (which squeezes every screen's layer vertically to free its strip).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +65,9 @@ const Screen kScreens[] = {
     {"spa_stroke", kSpa.c_str(), stroke},
 };
 
+// The banner of a phone-sized frame: 8 % of the height, as the window shows it.
+constexpr const char* kBanner = "ad-available home yes\nad-banner-height 82\nad-received home\n";
+
 void runScript(ScriptRunner& runner, const std::string& text) {
     ScriptError error;
     const auto commands = parseScript(text, error);
@@ -73,7 +77,8 @@ void runScript(ScriptRunner& runner, const std::string& text) {
 void BM_ScreenCompose(benchmark::State& state) {
     const Screen& screen = kScreens[state.range(0)];
     const bool damage = state.range(1) == 1;
-    state.SetLabel(std::string(screen.name) + (damage ? " damage" : " full"));
+    const bool banner = state.range(2) == 1;
+    state.SetLabel(std::string(screen.name) + (damage ? " damage" : " full") + (banner ? " banner" : ""));
     Options o;
     o.headless = true;
     o.assets = SALON_ASSETS_DIR;
@@ -86,6 +91,7 @@ void BM_ScreenCompose(benchmark::State& state) {
     GameHost host(o, nullptr, false);
     host.launch();
     ScriptRunner runner(host, false);
+    if (banner) runScript(runner, kBanner);
     runScript(runner, screen.setup);
 
     engine::Director& director = engine::Director::getInstance();
@@ -113,8 +119,8 @@ void BM_ScreenCompose(benchmark::State& state) {
     engine::Director::getInstance().reset();
 }
 BENCHMARK(BM_ScreenCompose)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, int64_t(std::size(kScreens)) - 1, 1), {0, 1}})
-    ->ArgNames({"screen", "damage"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int64_t(std::size(kScreens)) - 1, 1), {0, 1}, {0, 1}})
+    ->ArgNames({"screen", "damage", "banner"})
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -131,22 +137,24 @@ int main(int argc, char** argv) {
     });
     if (!filtered) {
         for (size_t screen = 0; screen < std::size(kScreens); ++screen)
-            for (int damage : {0, 1}) {
-                std::string filter = "--benchmark_filter=^BM_ScreenCompose/screen:" + std::to_string(screen) +
-                                     "/damage:" + std::to_string(damage) + "/";
-                std::fflush(stdout);
-                const pid_t child = fork();
-                if (child == 0) {
-                    args.push_back(filter.data());
-                    int n = int(args.size());
-                    benchmark::Initialize(&n, args.data());
-                    benchmark::RunSpecifiedBenchmarks();
+            for (int damage : {0, 1})
+                for (int banner : {0, 1}) {
+                    std::string filter =
+                        "--benchmark_filter=^BM_ScreenCompose/screen:" + std::to_string(screen) +
+                        "/damage:" + std::to_string(damage) + "/banner:" + std::to_string(banner) + "/";
                     std::fflush(stdout);
-                    _exit(0);
+                    const pid_t child = fork();
+                    if (child == 0) {
+                        args.push_back(filter.data());
+                        int n = int(args.size());
+                        benchmark::Initialize(&n, args.data());
+                        benchmark::RunSpecifiedBenchmarks();
+                        std::fflush(stdout);
+                        _exit(0);
+                    }
+                    int status = 0;
+                    if (child < 0 || waitpid(child, &status, 0) < 0 || status != 0) return 1;
                 }
-                int status = 0;
-                if (child < 0 || waitpid(child, &status, 0) < 0 || status != 0) return 1;
-            }
         return 0;
     }
     benchmark::Initialize(&argc, argv);
