@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,26 @@ const Screen kScreens[] = {
 
 // The banner of a phone-sized frame: 8 % of the height, as the window shows it.
 constexpr const char* kBanner = "ad-available home yes\nad-banner-height 82\nad-received home\n";
+constexpr double kBannerFactor = 1.0 - 82.0 / 1024.0;
+
+// The script with each touch moved to where the squeezed screen (hanging from the top of the
+// window) shows the point it names.
+std::string squeezed(const std::string& script) {
+    std::istringstream in(script);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string command;
+        double x = 0, y = 0;
+        if (words >> command >> x >> y &&
+            (command == "tap" || command == "down" || command == "move" || command == "up")) {
+            const double top = 1024;
+            line = command + " " + std::to_string(x) + " " + std::to_string(top - (top - y) * kBannerFactor);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
 
 void runScript(ScriptRunner& runner, const std::string& text) {
     ScriptError error;
@@ -91,8 +112,9 @@ void BM_ScreenCompose(benchmark::State& state) {
     GameHost host(o, nullptr, false);
     host.launch();
     ScriptRunner runner(host, false);
+    auto play = [&](const std::string& script) { runScript(runner, banner ? squeezed(script) : script); };
     if (banner) runScript(runner, kBanner);
-    runScript(runner, screen.setup);
+    play(screen.setup);
 
     engine::Director& director = engine::Director::getInstance();
     const engine::Size win = director.getWinSize();
@@ -102,7 +124,7 @@ void BM_ScreenCompose(benchmark::State& state) {
     int frame = 0;
     double composedPixels = 0, rects = 0;
     for (auto _ : state) {
-        runScript(runner, screen.frame(frame));
+        play(screen.frame(frame));
         engine::Canvas& target = canvases[damage ? 0 : frame % 2];
         const auto start = std::chrono::steady_clock::now();
         director.render(target);
