@@ -330,7 +330,11 @@ async function pixelsEqual(page, a, b) {
   }, [Array.from(a), Array.from(b)]);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+module.exports = {findChromium};
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
