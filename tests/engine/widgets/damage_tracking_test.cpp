@@ -198,6 +198,16 @@ TEST_F(DamageTrackingTest, a_stamp_into_a_render_texture_composes_only_around_th
             EXPECT_LT(composedPixels(), kW * kH / 4) << "frame " << frame;
             ASSERT_EQ(screen.pixels, wholeFrame().pixels) << "frame " << frame;
         }
+        // More draws between two frames than the texture remembers (each visit outside
+        // begin()/end() is one), and a clear: the texture counts as changed all over.
+        for (int visit = 0; visit < 40; ++visit) {
+            brush->setPosition(30, 30);
+            texture->visit(brush.get());
+        }
+        frames(1);
+        ASSERT_TRUE(Director::getInstance().render(screen));
+        EXPECT_GT(composedPixels(), kW * kH / 2);
+        ASSERT_EQ(screen.pixels, wholeFrame().pixels);
         texture->clear(0, 0, 1, 0.5f);
         frames(1);
         ASSERT_TRUE(Director::getInstance().render(screen));
