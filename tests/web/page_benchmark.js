@@ -100,7 +100,7 @@ async function main() {
       const cells = [];
       for (const withBanner of [false, true]) cells.push(nativeMs(screen, withBanner));
       for (const withBanner of [false, true]) cells.push(await pageMs(browser, base, screen, withBanner));
-      rows.push(`| ${screen.name} | ${cells.map((ms) => ms.toFixed(2) + ' ms').join(' | ')} |`);
+      rows.push(`| ${screen.name} | ${cells.map((ms) => ms.toFixed(ms < 1 ? 3 : 2) + ' ms').join(' | ')} |`);
       console.error(rows[rows.length - 1]);
     }
   } finally {
