@@ -1,7 +1,8 @@
 // What composing a frame costs on each screen of the real game, on one renderer thread: the
 // mean over 10 simulated seconds (600 frames, each advanced by the driver's own commands) of
 // Director::render alone, composing every frame whole (`full`: the target alternates between two
-// canvases, so none holds the last frame) or only where it changed (`damage`).
+// canvases, so none holds the last frame) or only where it changed (`damage`), without and with
+// the ads banner (which squeezes every screen's layer vertically to free its strip).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,29 @@ const Screen kScreens[] = {
     {"spa_stroke", kSpa.c_str(), stroke},
 };
 
+// The banner of a phone-sized frame: 8 % of the height, as the window shows it.
+constexpr const char* kBanner = "ad-available home yes\nad-banner-height 82\nad-received home\n";
+constexpr double kBannerFactor = 1.0 - 82.0 / 1024.0;
+
+// The script with each touch moved to where the squeezed screen (hanging from the top of the
+// window) shows the point it names.
+std::string squeezed(const std::string& script) {
+    std::istringstream in(script);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string command;
+        double x = 0, y = 0;
+        if (words >> command >> x >> y &&
+            (command == "tap" || command == "down" || command == "move" || command == "up")) {
+            const double top = 1024;
+            line = command + " " + std::to_string(x) + " " + std::to_string(top - (top - y) * kBannerFactor);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 void runScript(ScriptRunner& runner, const std::string& text) {
     ScriptError error;
     const auto commands = parseScript(text, error);
@@ -74,7 +99,8 @@ void runScript(ScriptRunner& runner, const std::string& text) {
 void BM_ScreenCompose(benchmark::State& state) {
     const Screen& screen = kScreens[state.range(0)];
     const bool damage = state.range(1) == 1;
-    state.SetLabel(std::string(screen.name) + (damage ? " damage" : " full"));
+    const bool banner = state.range(2) == 1;
+    state.SetLabel(std::string(screen.name) + (damage ? " damage" : " full") + (banner ? " banner" : ""));
     Options o;
     o.headless = true;
     o.assets = SALON_ASSETS_DIR;
@@ -87,7 +113,9 @@ void BM_ScreenCompose(benchmark::State& state) {
     GameHost host(o, nullptr, false);
     host.launch();
     ScriptRunner runner(host, false);
-    runScript(runner, screen.setup);
+    auto play = [&](const std::string& script) { runScript(runner, banner ? squeezed(script) : script); };
+    if (banner) runScript(runner, kBanner);
+    play(screen.setup);
 
     engine::Director& director = engine::Director::getInstance();
     const engine::Size win = director.getWinSize();
@@ -101,7 +129,7 @@ void BM_ScreenCompose(benchmark::State& state) {
         if (e["type"] == "particle" && e["op"] != "stop") ++bursts;
     });
     for (auto _ : state) {
-        runScript(runner, screen.frame(frame));
+        play(screen.frame(frame));
         engine::Canvas& target = canvases[damage ? 0 : frame % 2];
         const auto start = std::chrono::steady_clock::now();
         director.render(target);
@@ -120,8 +148,8 @@ void BM_ScreenCompose(benchmark::State& state) {
     engine::Director::getInstance().reset();
 }
 BENCHMARK(BM_ScreenCompose)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, int64_t(std::size(kScreens)) - 1, 1), {0, 1}})
-    ->ArgNames({"screen", "damage"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int64_t(std::size(kScreens)) - 1, 1), {0, 1}, {0, 1}})
+    ->ArgNames({"screen", "damage", "banner"})
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -138,22 +166,24 @@ int main(int argc, char** argv) {
     });
     if (!filtered) {
         for (size_t screen = 0; screen < std::size(kScreens); ++screen)
-            for (int damage : {0, 1}) {
-                std::string filter = "--benchmark_filter=^BM_ScreenCompose/screen:" + std::to_string(screen) +
-                                     "/damage:" + std::to_string(damage) + "/";
-                std::fflush(stdout);
-                const pid_t child = fork();
-                if (child == 0) {
-                    args.push_back(filter.data());
-                    int n = int(args.size());
-                    benchmark::Initialize(&n, args.data());
-                    benchmark::RunSpecifiedBenchmarks();
+            for (int damage : {0, 1})
+                for (int banner : {0, 1}) {
+                    std::string filter =
+                        "--benchmark_filter=^BM_ScreenCompose/screen:" + std::to_string(screen) +
+                        "/damage:" + std::to_string(damage) + "/banner:" + std::to_string(banner) + "/";
                     std::fflush(stdout);
-                    _exit(0);
+                    const pid_t child = fork();
+                    if (child == 0) {
+                        args.push_back(filter.data());
+                        int n = int(args.size());
+                        benchmark::Initialize(&n, args.data());
+                        benchmark::RunSpecifiedBenchmarks();
+                        std::fflush(stdout);
+                        _exit(0);
+                    }
+                    int status = 0;
+                    if (child < 0 || waitpid(child, &status, 0) < 0 || status != 0) return 1;
                 }
-                int status = 0;
-                if (child < 0 || waitpid(child, &status, 0) < 0 || status != 0) return 1;
-            }
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -17,6 +18,30 @@ bool drawsTheSame(const DrawItem& a, const DrawItem& b) {
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// The same render texture shown the same way at two stamps: the target pixels its change
+// between them may touch (none when they show the same pixels), when the texture knows where
+// its pixels changed.
+std::optional<PixelRect> canvasChange(const DrawItem& was, const DrawItem& now, int width, int height) {
+    if (now.kind != DrawItem::Kind::Canvas || !now.canvasChanges || !now.canvas || was.canvasStamp == 0 ||
+        now.canvasStamp == 0 || now.flipX || now.flipY)
+        return std::nullopt;
+    DrawItem same = was;
+    same.canvasStamp = now.canvasStamp;
+    if (!(same == now)) return std::nullopt;
+    const Canvas& c = *now.canvas;
+    if (now.source != Rect(0, 0, float(c.width), float(c.height))) return std::nullopt;
+    const std::optional<PixelRect> changed = now.canvasChanges->between(was.canvasStamp, now.canvasStamp);
+    if (!changed || changed->empty()) return changed;
+    // The changed canvas pixels, grown by one for the bilinear samples that reach them, as a
+    // part of the item in its local units (y up): the bounds of drawing just that part.
+    const PixelRect& r = *changed;
+    DrawItem part = now;
+    part.kind = DrawItem::Kind::Solid;
+    part.source =
+        Rect(float(r.x0 - 1), float(c.height - r.y1 - 1), float(r.x1 - r.x0 + 2), float(r.y1 - r.y0 + 2));
+    return itemPixelBounds(part, nullptr, width, height);
 }
 
 // Damaged tiles of the target, read back as runs of tiles merged down the rows.
@@ -127,6 +152,12 @@ std::vector<PixelRect> findDamage(const DrawList& before, const DrawList& after,
         const DrawItem* was = i < oldMiddle ? &before[prefix + i] : nullptr;
         const DrawItem* now = i < newMiddle ? &after[prefix + i] : nullptr;
         if (oldMiddle == newMiddle && drawsTheSame(*was, *now)) continue;
+        if (oldMiddle == newMiddle) {
+            if (const std::optional<PixelRect> change = canvasChange(*was, *now, width, height)) {
+                grid.mark(*change);
+                continue;
+            }
+        }
         if (was) grid.mark(itemPixelBounds(*was, measure, width, height));
         if (now) grid.mark(itemPixelBounds(*now, measure, width, height));
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/canvas.h"
+#include "engine/core/canvas_changes.h"
 #include "engine/core/types.h"
 
 namespace engine {
@@ -91,6 +92,8 @@ struct DrawItem {
     // Canvas: which state of its pixels is shown, a stamp that changes whenever they do, so
     // that equal items show equal pixels. 0: unknown, never taken as unchanged.
     uint64_t canvasStamp = 0;
+    // Canvas: where the pixels changed from one stamp to another (null: not known).
+    const CanvasChanges* canvasChanges = nullptr;
 
     bool operator==(const DrawItem&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/core/damage.h"
 #include "engine/core/director.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
@@ -18,8 +19,9 @@ uint8_t channel(float v) {
 uint64_t lastStamp = 0;
 }  // namespace
 
-void RenderTexture::restamp() const {
+void RenderTexture::restamp(std::optional<PixelRect> changed) const {
     stamp_ = ++lastStamp;
+    changes_.record(stamp_, changed);
 }
 
 RenderTexture::RenderTexture(int width, int height) : canvas_(std::max(0, width), std::max(0, height)) {
@@ -90,8 +92,22 @@ void RenderTexture::visit(Node* node) {
 void RenderTexture::flush() const {
     if (pending_.empty()) return;
     if (Renderer* renderer = Director::getInstance().getRenderer()) renderer->draw(pending_, canvas_);
+    restamp(pendingBounds());
     pending_.clear();
-    restamp();
+}
+
+std::optional<PixelRect> RenderTexture::pendingBounds() const {
+    PixelRect all;
+    for (const DrawItem& item : pending_) {
+        // A text item's extent needs the renderer's measure; such a draw counts as anywhere.
+        if (item.kind == DrawItem::Kind::Text) return std::nullopt;
+        const PixelRect r = itemPixelBounds(item, nullptr, canvas_.width, canvas_.height);
+        if (r.empty()) continue;
+        all = all.empty() ? r
+                          : PixelRect{std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
+                                      std::max(all.y1, r.y1)};
+    }
+    return all;
 }
 
 Canvas& RenderTexture::getCanvas() {
@@ -129,6 +145,7 @@ void RenderTexture::draw(DrawContext& ctx, const Affine& world, float opacity) {
     item.kind = DrawItem::Kind::Canvas;
     item.canvas = &canvas_;
     item.canvasStamp = stamp_;
+    item.canvasChanges = &changes_;
     item.source = Rect(0, 0, float(canvas_.width), float(canvas_.height));
     item.transform = world * Affine{size.width / canvas_.width, 0, 0, size.height / canvas_.height, 0, 0};
     item.opacity = opacity;

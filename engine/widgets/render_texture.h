@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/canvas.h"
+#include "engine/core/canvas_changes.h"
 #include "engine/core/draw_list.h"
 #include "engine/core/node.h"
 
@@ -67,14 +69,18 @@ private:
     // Composes the visits not drawn yet. Logically const: the pixels become what they already
     // stand for.
     void flush() const;
+    // The canvas pixels the pending visits may touch; none when not known.
+    std::optional<PixelRect> pendingBounds() const;
     // Maps window points to canvas points for visit(), while the texture is in a scene.
     Affine windowToCanvas() const;
 
-    // Gives the pixels a new stamp: they changed, or may have (see DrawItem::canvasStamp).
-    void restamp() const;
+    // Gives the pixels a new stamp: they changed, or may have (see DrawItem::canvasStamp),
+    // inside `changed` (canvas pixels) or anywhere.
+    void restamp(std::optional<PixelRect> changed = std::nullopt) const;
 
     mutable Canvas canvas_;
     mutable uint64_t stamp_ = 0;
+    mutable CanvasChanges changes_;
     mutable DrawList pending_;  // visits since the last flush, in order
     uint8_t colorMask_ = mask::ALL;
     bool drawing_ = false;

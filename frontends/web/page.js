@@ -314,6 +314,25 @@
     requestAnimationFrame(tick);
   }
 
+  // Milliseconds per frame of `n` frames, each advanced by `advance`: the game's frame, composing
+  // (with the RGBA copy of the changed rectangles) and putting them on the canvas.
+  function timeAdvances(n, advance) {
+    let step = 0, compose = 0, put = 0;
+    for (let i = 0; i < n; i++) {
+      const t0 = performance.now();
+      advance();
+      const t1 = performance.now();
+      const rects = Module._salon_compose();
+      const t2 = performance.now();
+      putRects(rects);
+      const t3 = performance.now();
+      step += t1 - t0;
+      compose += t2 - t1;
+      put += t3 - t2;
+    }
+    return {step: step / n, compose: compose / n, put: put / n, composeBlit: (compose + put) / n};
+  }
+
   window.salonTest = {
     ready: new Promise(function (resolve) { Module.salonStarted = resolve; }),
     step(n) {
@@ -350,20 +369,14 @@
     // Milliseconds per frame of `n` frames: the game's step, composing (with the RGBA copy of
     // the changed rectangles) and putting them on the canvas.
     timeFrames(n) {
-      let step = 0, compose = 0, put = 0;
-      for (let i = 0; i < n; i++) {
-        const t0 = performance.now();
-        Module._salon_step(1);
-        const t1 = performance.now();
-        const rects = Module._salon_compose();
-        const t2 = performance.now();
-        putRects(rects);
-        const t3 = performance.now();
-        step += t1 - t0;
-        compose += t2 - t1;
-        put += t3 - t2;
-      }
-      return {step: step / n, compose: compose / n, put: put / n, composeBlit: (compose + put) / n};
+      return timeAdvances(n, function () { Module._salon_step(1); });
+    },
+    // The same for one driver command a frame (each line advances a frame, as `move X Y` does).
+    timeCommands(lines) {
+      let next = 0;
+      return timeAdvances(lines.length, function () {
+        Module.ccall('salon_command', 'number', ['string'], [lines[next++]]);
+      });
     },
     // How many pixels of the canvas differ from the PNG `bytes` (decoded by the browser).
     async canvasDiffers(bytes) {

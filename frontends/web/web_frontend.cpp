@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/application.h"
 #include "engine/core/trace.h"
 #include "frontends/salon/script.h"
@@ -12,6 +16,45 @@ EM_JS(void, js_open_url, (const char* url), { Module.salonOpenUrl(UTF8ToString(u
 EM_JS(void, js_share_picture, (const char* path), { Module.salonShare(UTF8ToString(path)); });
 
 namespace {
+// One premultiplied ARGB pixel to the canvas's straight RGBA bytes.
+void toStraightRgba(uint32_t p, uint8_t* out) {
+    uint32_t a = p >> 24, red = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+    if (a != 0 && a != 255) {
+        red = (red * 255 + a / 2) / a;
+        g = (g * 255 + a / 2) / a;
+        b = (b * 255 + a / 2) / a;
+    }
+    out[0] = uint8_t(red);
+    out[1] = uint8_t(g);
+    out[2] = uint8_t(b);
+    out[3] = uint8_t(a);
+}
+
+// A row of them. Clear and opaque pixels (nearly all of a screen) only swap red and blue, four
+// at a time.
+void toStraightRgba(const uint32_t* in, int n, uint8_t* out) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u)), redBlue = _mm_set1_epi32(0x00ff00ff);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i a = _mm_and_si128(p, alpha);
+        const __m128i plain =
+            _mm_or_si128(_mm_cmpeq_epi32(a, alpha), _mm_cmpeq_epi32(a, _mm_setzero_si128()));
+        if (_mm_movemask_epi8(plain) != 0xffff) {
+            for (int i = x; i < x + 4; ++i) toStraightRgba(in[i], out + 4 * i);
+            continue;
+        }
+        // A R G B (bytes B G R A in memory) to bytes R G B A: red and blue change places.
+        const __m128i swapped =
+            _mm_and_si128(_mm_or_si128(_mm_srli_epi32(p, 16), _mm_slli_epi32(p, 16)), redBlue);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                         _mm_or_si128(_mm_andnot_si128(redBlue, p), swapped));
+    }
+#endif
+    for (; x < n; ++x) toStraightRgba(in[x], out + 4 * x);
+}
+
 PlayerSession::StandIns standIns(const Options& o) {
     return o.headless ? PlayerSession::StandIns::Scripted : PlayerSession::StandIns::Live;
 }
@@ -24,7 +67,9 @@ WebFrontend::TraceSink::TraceSink(bool toPage) {
     });
 }
 
-WebFrontend::TraceSink::~TraceSink() { engine::trace::setSink(nullptr); }
+WebFrontend::TraceSink::~TraceSink() {
+    engine::trace::setSink(nullptr);
+}
 
 bool WebFrontend::TraceSink::takeSaved() {
     bool saved = saved_;
@@ -77,20 +122,9 @@ int WebFrontend::compose() {
     for (const auto& r : damage) {
         rects_.insert(rects_.end(), {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, int32_t(at)});
         for (int y = r.y0; y < r.y1; ++y) {
-            for (int x = r.x0; x < r.x1; ++x) {
-                // Premultiplied ARGB to the canvas's straight RGBA.
-                uint32_t p = screen.at(x, y);
-                uint32_t a = p >> 24, red = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-                if (a != 0 && a != 255) {
-                    red = (red * 255 + a / 2) / a;
-                    g = (g * 255 + a / 2) / a;
-                    b = (b * 255 + a / 2) / a;
-                }
-                rgba_[at++] = uint8_t(red);
-                rgba_[at++] = uint8_t(g);
-                rgba_[at++] = uint8_t(b);
-                rgba_[at++] = uint8_t(a);
-            }
+            toStraightRgba(screen.pixels.data() + size_t(y) * size_t(screen.width) + size_t(r.x0),
+                           r.x1 - r.x0, &rgba_[at]);
+            at += size_t(r.x1 - r.x0) * 4;
         }
     }
     return int(damage.size());

@@ -97,8 +97,32 @@ cmake_build "$dir" "${zlib_args[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TEST
 step pixman
 dir=$(unpack pixman)
 fresh_config "$dir"
-(cd "$dir" && emconfigure ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static \
-  --disable-openmp --disable-loongson-mmi --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx \
+# Pixman's SSE2 implementation, compiled to 128-bit wasm SIMD through emscripten's SSE2 headers:
+# its configure test includes the MMX header, which wasm lacks (the SSE2 code does not use it),
+# and the CPU is not probed with cpuid but known to have it.
+sed -i 's/^#include <mmintrin.h>$//' "$dir/configure"
+x86=$dir/pixman/pixman-x86.c
+cat >"$x86.wasm" <<'C'
+#if defined(__EMSCRIPTEN__)
+pixman_implementation_t *
+_pixman_x86_get_implementations (pixman_implementation_t *imp)
+{
+#ifdef USE_SSE2
+    if (!_pixman_disabled ("sse2"))
+        imp = _pixman_implementation_create_sse2 (imp);
+#endif
+    return imp;
+}
+#else
+C
+# The wasm body goes before the file's first #if (after its includes); the rest is x86 only.
+awk 'FNR == NR { block = block $0 "\n"; next }
+  !done && /^#if defined\(USE_X86_MMX\)/ { printf "%s", block; done = 1 }
+  { print } END { print "#endif" }' "$x86.wasm" "$x86" >"$x86.new"
+mv "$x86.new" "$x86"
+(cd "$dir" && CFLAGS="-O3 -msimd128" SSE2_CFLAGS="-msimd128 -msse2" emconfigure ./configure --host=$host \
+  --prefix="$prefix" --disable-shared --enable-static \
+  --disable-openmp --disable-loongson-mmi --disable-mmx --enable-sse2 --disable-ssse3 --disable-vmx \
   --disable-arm-simd --disable-arm-neon --disable-arm-a64-neon --disable-arm-iwmmxt --disable-mips-dspr2 \
   --disable-gtk --disable-libpng --disable-timers >configure.log 2>&1 &&
   emmake make -C pixman -j "$jobs" install >build.log 2>&1 &&

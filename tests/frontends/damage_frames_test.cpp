@@ -61,9 +61,10 @@ void PrintTo(const Stretch& s, std::ostream* os) {
     *os << s.name;
 }
 
-class DamageFrames : public ::testing::TestWithParam<Stretch> {};
-
-TEST_P(DamageFrames, every_damage_tracked_frame_equals_the_whole_composition) {
+// Plays `setup`, then `checked`, whose every frame the driver composes with damage tracking must
+// hold exactly the pixels of the same draw list composed whole over black.
+void expectEveryFrameWhole(const std::vector<ScriptCommand>& setup, const std::vector<ScriptCommand>& checked,
+                           const std::string& name) {
     Options o;
     o.headless = true;
     o.assets = SALON_BINARY_DIR "/assets";
@@ -73,10 +74,8 @@ TEST_P(DamageFrames, every_damage_tracked_frame_equals_the_whole_composition) {
     GameHost host(o, nullptr, false);
     host.launch();
     ScriptRunner runner(host, false);
-    const auto& commands = tour();
-    const Stretch& stretch = GetParam();
-    for (size_t i = 0; i < stretch.begin; ++i)
-        if (commands[i].name != "shot") runner.run(commands[i]);
+    for (const ScriptCommand& c : setup)
+        if (c.name != "shot") runner.run(c);
 
     engine::Director& director = engine::Director::getInstance();
     long frames = 0, differing = 0, composedPixels = 0;
@@ -86,17 +85,41 @@ TEST_P(DamageFrames, every_damage_tracked_frame_equals_the_whole_composition) {
         engine::Canvas whole(shown.width, shown.height, engine::Canvas::argb(255, 0, 0, 0));
         host.renderer().draw(director.getLastDrawList(), whole);
         if (whole.pixels != shown.pixels && differing++ == 0)
-            ADD_FAILURE() << "first differing frame: " << frames << " of " << stretch.name;
+            ADD_FAILURE() << "first differing frame: " << frames << " of " << name;
         for (const engine::PixelRect& r : director.getLastDamage())
             composedPixels += long(r.x1 - r.x0) * (r.y1 - r.y0);
         ++frames;
     };
-    for (size_t i = stretch.begin; i < stretch.end; ++i)
-        if (commands[i].name != "shot") runner.run(commands[i]);
+    for (const ScriptCommand& c : checked)
+        if (c.name != "shot") runner.run(c);
     EXPECT_GT(frames, 0);
     EXPECT_EQ(differing, 0) << "of " << frames << " frames";
-    std::printf("%s: %ld frames, %.1f %% of their pixels composed\n", stretch.name.c_str(), frames,
+    std::printf("%s: %ld frames, %.1f %% of their pixels composed\n", name.c_str(), frames,
                 100.0 * double(composedPixels) / (double(frames) * 768 * 1024));
+}
+
+class DamageFrames : public ::testing::TestWithParam<Stretch> {};
+
+TEST_P(DamageFrames, every_damage_tracked_frame_equals_the_whole_composition) {
+    const auto& commands = tour();
+    const Stretch& stretch = GetParam();
+    const auto at = [&](size_t i) { return commands.begin() + std::ptrdiff_t(i); };
+    expectEveryFrameWhole({commands.begin(), at(stretch.begin)}, {at(stretch.begin), at(stretch.end)},
+                          stretch.name);
+}
+
+// With the banner every screen is squeezed to 0.92 of its height (its images resampled once and
+// copied after), the touches placed where the squeezed screen shows them: the title, the
+// carousel, and the soap stroked across the face in the spa (a render texture stamped).
+TEST(DamageFramesWithTheBanner, every_damage_tracked_frame_equals_the_whole_composition) {
+    ScriptError error;
+    const auto setup = parseScript("ad-available home yes\nad-banner-height 82\nad-received home\n", error);
+    const auto checked = parseScript(
+        "wait 4.6\ntap 623 472\nwait 6.5\ntap 384 553\nwait 1.7\ndown 180 188\nmoveto 260 496 0.2\n"
+        "moveto 560 496 0.5\nmoveto 260 470 0.5\nup 260 470\nwait 0.5\n",
+        error);
+    ASSERT_TRUE(setup && checked) << error.message;
+    expectEveryFrameWhole(*setup, *checked, "banner");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tour, DamageFrames, ::testing::ValuesIn(stretches()),

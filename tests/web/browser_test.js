@@ -153,13 +153,16 @@ async function main() {
     });
     await check('every screenshot is the native one, pixel for pixel, and the canvas shows it', async () => {
       assert.deepStrictEqual(shots.map((s) => s.file),
-                             ['title.png', 'loading.png', 'selection.png', 'makeup.png', 'dressup.png']);
+                             ['title.png', 'loading.png', 'selection.png', 'makeup.png', 'dressup.png',
+                              'dressup_banner.png']);
       for (const {file, canvasDiffers} of shots) {
         const want = fs.readFileSync(path.join(nativeDir, file));
         const got = await readPageFile(page, '/' + file);
         fs.writeFileSync(path.join(work, 'web-' + file), got);
         assert.ok(got.equals(want) || (await pixelsEqual(page, got, want)), `${file} differs from the native shot`);
-        assert.strictEqual(canvasDiffers, 0, `the canvas showed ${canvasDiffers} pixels other than ${file}`);
+        // With the banner the canvas also shows its strip (82 rows) over the frame.
+        const strip = file.includes('banner') ? 768 * 82 : 0;
+        assert.ok(canvasDiffers >= 0 && canvasDiffers <= strip, `the canvas showed ${canvasDiffers} pixels other than ${file}`);
       }
     });
     await check('the store page opens in a new tab and a shared picture is offered as a download', async () => {
@@ -330,7 +333,11 @@ async function pixelsEqual(page, a, b) {
   }, [Array.from(a), Array.from(b)]);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+module.exports = {findChromium};
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}

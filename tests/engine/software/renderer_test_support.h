@@ -102,6 +102,18 @@ inline DrawItem imageItem(const std::string& file, float w, float h, Affine tran
     return item;
 }
 
+// Premultiplied pixels of every alpha, clear ones included; opaque ones when asked.
+inline Canvas noise(int w, int h, unsigned seed, bool opaque) {
+    std::mt19937 rng(seed);
+    Canvas c(w, h);
+    for (uint32_t& p : c.pixels) {
+        const uint32_t a = opaque ? 255 : rng() % 5 == 0 ? 0 : rng() % 256;
+        auto channel = [&] { return uint8_t(a == 0 ? 0 : rng() % (a + 1)); };
+        p = Canvas::argb(uint8_t(a), channel(), channel(), channel());
+    }
+    return c;
+}
+
 inline int channelDistance(uint32_t a, uint32_t b) {
     int d = 0;
     for (int shift = 0; shift < 32; shift += 8) {

@@ -20,18 +20,6 @@ using software::PreparedItem;
 
 constexpr int kW = 96, kH = 80;
 
-// Premultiplied pixels of every alpha, clear ones included; opaque ones when asked.
-Canvas noise(int w, int h, unsigned seed, bool opaque) {
-    std::mt19937 rng(seed);
-    Canvas c(w, h);
-    for (uint32_t& p : c.pixels) {
-        const uint32_t a = opaque ? 255 : rng() % 5 == 0 ? 0 : rng() % 256;
-        auto channel = [&] { return uint8_t(a == 0 ? 0 : rng() % (a + 1)); };
-        p = Canvas::argb(uint8_t(a), channel(), channel(), channel());
-    }
-    return c;
-}
-
 struct Case {
     const char* name;
     Rect part;  // of the source, y up

@@ -167,6 +167,56 @@ TEST_F(DamageTrackingTest, a_still_frame_composes_nothing_and_a_moved_sprite_onl
     EXPECT_EQ(composedPixels(), kW * kH);
 }
 
+// A render texture reports where its pixels changed: a frame that stamps a small sprite into a
+// large texture composes the part around the stamp, wherever the texture is shown squeezed,
+// grown or turned, and the frame is still the whole composition; a clear composes all of it.
+TEST_F(DamageTrackingTest, a_stamp_into_a_render_texture_composes_only_around_the_stamp) {
+    const struct {
+        const char* name;
+        float scaleX, scaleY, rotation;
+    } shows[] = {
+        {"as it is", 1, 1, 0}, {"squeezed", 1, 0.92f, 0}, {"grown", 2.3f, 1.7f, 0}, {"turned", 1, 1, 30}};
+    for (const auto& show_ : shows) {
+        SCOPED_TRACE(show_.name);
+        Node* root = show(std::make_unique<Node>());
+        root->addChild(Sprite::create("bg.png"))->setPosition(kW / 2.0f, kH / 2.0f);
+        RenderTexture* texture = root->addChild(RenderTexture::create(kW, kH));
+        texture->setPosition(kW / 2.0f, kH / 2.0f + 0.37f);
+        texture->setScaleX(show_.scaleX);
+        texture->setScaleY(show_.scaleY);
+        texture->setRotation(show_.rotation);
+        auto brush = Sprite::create("a.png");
+        Canvas screen(kW, kH);
+        ASSERT_TRUE(Director::getInstance().render(screen));
+        for (int frame = 0; frame < 12; ++frame) {
+            texture->begin();
+            brush->setPosition(20.3f + 13.1f * float(frame), 30.6f + 7.7f * float(frame % 5));
+            texture->visit(brush.get());
+            texture->end();
+            frames(1);
+            ASSERT_TRUE(Director::getInstance().render(screen)) << "frame " << frame;
+            EXPECT_LT(composedPixels(), kW * kH / 4) << "frame " << frame;
+            ASSERT_EQ(screen.pixels, wholeFrame().pixels) << "frame " << frame;
+        }
+        // More draws between two frames than the texture remembers (each visit outside
+        // begin()/end() is one), and a clear: the texture counts as changed all over.
+        for (int visit = 0; visit < 40; ++visit) {
+            brush->setPosition(30, 30);
+            texture->visit(brush.get());
+        }
+        frames(1);
+        ASSERT_TRUE(Director::getInstance().render(screen));
+        EXPECT_GT(composedPixels(), kW * kH / 2);
+        ASSERT_EQ(screen.pixels, wholeFrame().pixels);
+        texture->clear(0, 0, 1, 0.5f);
+        frames(1);
+        ASSERT_TRUE(Director::getInstance().render(screen));
+        EXPECT_GT(composedPixels(), kW * kH / 2);
+        ASSERT_EQ(screen.pixels, wholeFrame().pixels);
+        Director::getInstance().reset();
+    }
+}
+
 TEST(JoinDamage, covers_exactly_the_tiles_either_side_touches_with_disjoint_rectangles) {
     // A target whose edges cut the last tiles; rectangles overlapping, off the grid, past the
     // edges, empty.

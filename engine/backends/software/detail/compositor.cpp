@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -286,6 +287,7 @@ void FrameBuilder::reset(int targetWidth, int targetHeight, std::optional<PixelB
     masks_.clear();
     stamps_.endDraw();
     straightCopies_.endDraw();
+    scaled_.endDraw();
 }
 
 const Canvas& FrameBuilder::keepCopy(const Canvas& canvas) {
@@ -476,10 +478,53 @@ bool FrameBuilder::prepareImage(const Canvas& source, const Rect& rect, const Dr
         if (!pixman_transform_from_pixman_f_transform(&p.transform, &f)) return false;  // vanishingly small
         p.transformed = true;
         p.repeat = repeat;
+        // A decoded image scaled along the axes: its samples over the box, resampled once.
+        if (axisAligned && traits.lasting && !tinted && !straight && !p.glBlend && !p.sampling.use)
+            usePrescaled(p);
     }
     estimateCost(p, p.transformed && !axisAligned);
     // About the rotated sampler's cost; the per-pixel equation's arithmetic in floating point more.
     if (p.sampling.use) p.pixelCost = p.glBlend ? 30 : 8, p.callCost = 200;
+    return true;
+}
+
+// Turns a transformed axis-aligned item into a whole-pixel one over its box's samples, when the
+// scaled image cache has them. The cached pixel (x, y) is pixman's bilinear sample of the box's
+// pixel (box.x0 + x, box.y0 + y), through the same transform moved by the box's corner (exact in
+// fixed point), so the pixels are those of compositing the transformed source directly.
+bool FrameBuilder::usePrescaled(PreparedItem& p) {
+    const pixman_transform_t& t = p.transform;
+    if (t.matrix[0][1] != 0 || t.matrix[1][0] != 0 || t.matrix[2][0] != 0 || t.matrix[2][1] != 0 ||
+        t.matrix[2][2] != pixman_fixed_1)
+        return false;
+    const int64_t offsetX = int64_t(t.matrix[0][2]) + int64_t(t.matrix[0][0]) * p.box.x0;
+    const int64_t offsetY = int64_t(t.matrix[1][2]) + int64_t(t.matrix[1][1]) * p.box.y0;
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    if (std::llabs(offsetX) >= kLimit || std::llabs(offsetY) >= kLimit) return false;
+    const StampCache::Key key{p.bits,
+                              p.width,
+                              p.height,
+                              p.stride,
+                              p.format,
+                              p.repeat,
+                              t.matrix[0][0],
+                              pixman_fixed_t(offsetX),
+                              t.matrix[1][1],
+                              pixman_fixed_t(offsetY),
+                              p.box.x1 - p.box.x0,
+                              p.box.y1 - p.box.y0};
+    const Canvas* scaled = scaled_.get(key);
+    if (!scaled) return false;
+    p.bits = scaled->pixels.data();
+    p.width = p.stride = scaled->width;
+    p.height = scaled->height;
+    // Padded samples of an opaque source stay opaque; faded edges do not.
+    p.format =
+        p.format == PIXMAN_x8r8g8b8 && p.repeat == PIXMAN_REPEAT_PAD ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+    p.transformed = false;
+    p.repeat = PIXMAN_REPEAT_NONE;
+    p.offsetX = -p.box.x0;
+    p.offsetY = -p.box.y0;
     return true;
 }
 

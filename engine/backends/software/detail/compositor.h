@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/backends/software/detail/band_images.h"
+#include "engine/backends/software/detail/scaled_image_cache.h"
 #include "engine/backends/software/detail/stamp_cache.h"
 #include "engine/backends/software/detail/straight_copies.h"
 #include "engine/core/canvas.h"
@@ -111,18 +112,22 @@ public:
 
     const std::vector<PreparedItem>& items() const { return items_; }
 
-    // Forgets the resampled eraser brushes and straight copies (an image they came from was
-    // replaced or released).
+    // Forgets the resampled eraser brushes, straight copies and scaled images (an image they
+    // came from was replaced or released).
     void forgetStamps() {
         stamps_.forget();
         straightCopies_.forget();
+        scaled_.forget();
     }
+    // Bytes held by the scaled images kept between frames.
+    size_t scaledImageBytes() const { return scaled_.bytes(); }
 
 private:
     bool common(const DrawItem& item, PreparedItem& out) const;
     bool prepareImage(const Canvas& source, const Rect& sourceRect, const DrawItem& item, SourceTraits traits,
                       PreparedItem& out);
     bool prepareSolid(const DrawItem& item, PreparedItem& out);
+    bool usePrescaled(PreparedItem& p);
 
     int width_ = 0, height_ = 0;
     PixelBox interest_;
@@ -131,6 +136,7 @@ private:
     std::deque<std::vector<uint8_t>> masks_;  // solid-shape coverage
     StampCache stamps_;                       // resampled eraser brushes, kept between frames
     StraightCopies straightCopies_;           // straight copies of particle textures, kept too
+    ScaledImageCache scaled_;                 // decoded images resampled at their drawn scale
 };
 
 // Splits rows [0, height) into at most `bands` bands of about equal estimated work, so that

@@ -6,9 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/backends/software/detail/simd_lanes.h"
 
 namespace engine::software {
 namespace {
@@ -110,31 +108,36 @@ void blendChecked(const Source& s, uint32_t* dst, int from, int to, int64_t u, i
 }
 
 #if defined(__SSE2__)
-// One sample of a point whose four source pixels lie inside the source, as four 32-bit channels.
-inline __m128i sampleInside(const Source& s, int64_t u, int64_t v, __m128i fill) {
+// The four source pixels under a point whose footprint lies inside the source: its row's two
+// and the next row's two, each in the low half of a register.
+struct Footprint {
+    __m128i top, bottom;
+};
+inline Footprint footprint(const Source& s, int64_t u, int64_t v) {
+    const uint32_t* p = s.bits + ptrdiff_t(int(v >> 16)) * s.stride + int(u >> 16);
+    return {_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride))};
+}
+
+// The bilinear sample of point (u, v) from its footprint, as four 32-bit channels.
+inline __m128i sampleInside(const Footprint& f, int64_t u, int64_t v, __m128i fill) {
     const __m128i zero = _mm_setzero_si128();
-    const int sx = int(u >> 16), sy = int(v >> 16);
     const int wx = int(u >> 9) & 127, wy = int(v >> 9) & 127;
-    const uint32_t* p = s.bits + ptrdiff_t(sy) * s.stride + sx;
-    const __m128i top =
-        _mm_unpacklo_epi8(_mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), fill), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(
-        _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride)), fill), zero);
+    const __m128i top = _mm_unpacklo_epi8(_mm_or_si128(f.top, fill), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_or_si128(f.bottom, fill), zero);
     // Down the columns in 16 bits: top * (128 - wy) + bottom * wy, at most 255 * 128.
     const __m128i col = _mm_add_epi16(_mm_slli_epi16(top, 7),
                                       _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(short(wy))));
     // Across in 32 bits: each channel's left and right column side by side, weighted and summed.
-    const __m128i pairs = _mm_unpacklo_epi16(col, _mm_srli_si128(col, 8));
+    const __m128i pairs = pairHalvesLanes(col);
     return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (128 - wx))), 14);
 }
 
 // Samples in 16-bit lanes (two pixels) times `m`, OVER target pixels `d` in 16-bit lanes.
 inline __m128i overLanes(__m128i src, __m128i d, __m128i m, bool fade) {
-    const __m128i half = _mm_set1_epi16(0x80), div = _mm_set1_epi16(0x101), full = _mm_set1_epi16(255);
-    if (fade) src = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(src, m), half), div);
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
-    d = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha)), half), div);
-    return _mm_add_epi16(src, d);
+    const __m128i full = _mm_set1_epi16(255);
+    if (fade) src = mul255Lanes(src, m);
+    return _mm_add_epi16(src, mul255Lanes(d, _mm_sub_epi16(full, alphaLanes(src))));
 }
 
 void blendInside(const Source& s, uint32_t* dst, int from, int to, int64_t u, int64_t v, int64_t du,
@@ -143,16 +146,24 @@ void blendInside(const Source& s, uint32_t* dst, int from, int to, int64_t u, in
     const __m128i m = _mm_set1_epi16(short(s.alpha8));
     const bool fade = s.alpha8 != 255;
     int x = from;
-    for (; x + 2 <= to; x += 2) {
-        const __m128i a = sampleInside(s, u, v, fill);
-        const __m128i b = sampleInside(s, u + du, v + dv, fill);
-        u += 2 * du, v += 2 * dv;
+    // A clear footprint samples clear, which leaves the target pixel as it is (the gaps of a
+    // sprite of rays); an opaque source's never is.
+    const bool mayBeClear = s.fill == 0;
+    for (; x + 2 <= to; x += 2, u += 2 * du, v += 2 * dv) {
+        const Footprint fa = footprint(s, u, v), fb = footprint(s, u + du, v + dv);
+        if (mayBeClear) {
+            const __m128i any =
+                _mm_or_si128(_mm_or_si128(fa.top, fa.bottom), _mm_or_si128(fb.top, fb.bottom));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xffff) continue;
+        }
+        const __m128i a = sampleInside(fa, u, v, fill);
+        const __m128i b = sampleInside(fb, u + du, v + dv, fill);
         const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + x)), zero);
         const __m128i out = overLanes(_mm_packs_epi32(a, b), d, m, fade);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(out, zero));
     }
     if (x < to) {
-        const __m128i a = sampleInside(s, u, v, fill);
+        const __m128i a = sampleInside(footprint(s, u, v), u, v, fill);
         const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(dst[x])), zero);
         const __m128i out = overLanes(_mm_packs_epi32(a, zero), d, m, fade);
         dst[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));

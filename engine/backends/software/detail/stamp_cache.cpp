@@ -8,7 +8,9 @@ namespace {
 // Brushes kept across draws before the cache starts afresh: a game uses a handful.
 constexpr size_t kMaxEntries = 32;
 
-Canvas resample(const StampCache::Key& k) {
+}  // namespace
+
+Canvas StampCache::resample(const Key& k) {
     Canvas out(k.outWidth, k.outHeight);
     // Read-only view: pixman never writes to a source.
     pixman_image_t* src =
@@ -27,8 +29,6 @@ Canvas resample(const StampCache::Key& k) {
     pixman_image_unref(src);
     return out;
 }
-
-}  // namespace
 
 size_t StampCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.bits);

@@ -41,10 +41,13 @@ public:
     // Drops every entry (a source image was replaced).
     void forget();
 
-private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+    // The resampled pixels of `key`, made now (pixman's OP_SRC with its bilinear filter).
+    static Canvas resample(const Key& key);
+
+private:
     struct Entry {
         Canvas pixels;
         bool lasting = false;
