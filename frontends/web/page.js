@@ -9,9 +9,7 @@
   const params = new URLSearchParams(location.search);
   const testMode = params.has('test');
   const canvas = document.getElementById('salon-canvas');
-  // Where the composed frame is put: the page's canvas itself, or a canvas of its own when the
-  // page's canvas is drawn at the device's pixels (see layout).
-  let context = canvas.getContext('2d');
+  const context = canvas.getContext('2d');
   canvas.width = DESIGN_W;
   canvas.height = DESIGN_H;
   let goodbyeShown = false;
@@ -248,14 +246,14 @@
   };
 
   // --- layout: 3:4 letterboxed in the page ------------------------------------------------
-  // The frame is shown in a box whose edges fall on whole device pixels. At a whole scale of
-  // the frame (or within a tenth of the next smaller whole scale, which is then taken) the
-  // canvas holds the frame itself and the browser enlarges it nearest-neighbour: crisp and
-  // free. At any other scale the canvas has the device's pixels and the changed parts of the
-  // frame are drawn into it with the browser's best resampler, once, instead of the browser's
-  // bilinear filter at display time. A touch device held in landscape is asked to turn.
+  // The canvas holds the composed frame pixel for pixel; the browser scales it once, to a box
+  // whose edges fall on whole device pixels. Near a whole scale (within a tenth above it) the
+  // box takes that scale, and a whole scale is enlarged nearest-neighbour: crisp. So is any
+  // enlargement on a dense screen (2 device pixels a point or more), where a frame pixel's
+  // width varying by one device pixel does not show but a bilinear blur of every edge does;
+  // elsewhere the browser's bilinear filter. All of it is the browser's own scaling: nothing
+  // per frame. A touch device held in landscape is asked to turn.
   const turnHint = document.getElementById('salon-turn');
-  let resampled = null;  // {frame canvas, k: device pixels per frame pixel} while resampling
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const touch = navigator.maxTouchPoints > 0 ||
@@ -267,53 +265,8 @@
     if (whole >= 1 && whole * DESIGN_H >= 0.9 * deviceH) deviceH = whole * DESIGN_H;
     canvas.style.width = deviceH * 3 / 4 / dpr + 'px';
     canvas.style.height = deviceH / dpr + 'px';
-    const crisp = deviceH % DESIGN_H === 0;
+    const crisp = deviceH % DESIGN_H === 0 || (deviceH > DESIGN_H && dpr >= 2);
     canvas.style.imageRendering = crisp ? 'pixelated' : 'auto';
-    drawAtDevicePixels(crisp ? 0 : deviceH);
-  }
-  // Switches between the two ways of showing the frame (`deviceH` 0: the canvas is the frame),
-  // keeping what is on screen.
-  function drawAtDevicePixels(deviceH) {
-    if ((resampled ? resampled.frame.height * resampled.k : 0) === deviceH) return;
-    const shown = resampled ? resampled.frame : (function () {
-      const c = document.createElement('canvas');
-      c.width = DESIGN_W;
-      c.height = DESIGN_H;
-      c.getContext('2d').drawImage(canvas, 0, 0);
-      return c;
-    })();
-    if (deviceH === 0) {
-      resampled = null;
-      canvas.width = DESIGN_W;
-      canvas.height = DESIGN_H;
-      context = canvas.getContext('2d');
-      context.imageSmoothingEnabled = false;
-      context.drawImage(shown, 0, 0);
-      return;
-    }
-    resampled = {frame: shown, k: deviceH / DESIGN_H, screen: canvas.getContext('2d')};
-    context = shown.getContext('2d');
-    canvas.width = deviceH * 3 / 4;
-    canvas.height = deviceH;
-    resample([0, 0, DESIGN_W, DESIGN_H]);
-  }
-  // Draws the frame's rectangle (x, y, w, h) onto the device-pixel canvas. The source is taken
-  // a few pixels wider than what is drawn, so the filter sees the real neighbours at its edges.
-  function resample(r) {
-    const k = resampled.k, screen = resampled.screen, m = 4;
-    const sx = Math.max(0, r[0] - m), sy = Math.max(0, r[1] - m);
-    const sw = Math.min(DESIGN_W, r[0] + r[2] + m) - sx, sh = Math.min(DESIGN_H, r[1] + r[3] + m) - sy;
-    const x0 = Math.floor(Math.max(0, r[0] - 1) * k), y0 = Math.floor(Math.max(0, r[1] - 1) * k);
-    const x1 = Math.ceil(Math.min(DESIGN_W, r[0] + r[2] + 1) * k);
-    const y1 = Math.ceil(Math.min(DESIGN_H, r[1] + r[3] + 1) * k);
-    screen.save();
-    screen.beginPath();
-    screen.rect(x0, y0, x1 - x0, y1 - y0);
-    screen.clip();
-    screen.imageSmoothingEnabled = true;
-    screen.imageSmoothingQuality = 'high';
-    screen.drawImage(resampled.frame, sx, sy, sw, sh, sx * k, sy * k, sw * k, sh * k);
-    screen.restore();
   }
   if (window.matchMedia) {
     // A move to a screen of another density changes the ratio without a resize.
@@ -338,7 +291,6 @@
       const at = pixels + HEAP32[rects + i * 5 + 4];
       const data = new Uint8ClampedArray(HEAPU8.buffer, at, w * h * 4);
       context.putImageData(new ImageData(data, w, h), x, y);
-      if (resampled) resample([x, y, w, h]);
     }
   }
 
@@ -512,8 +464,11 @@
     exitPrompt() { return !!Module._salon_exit_prompt(); },
     goodbyeShown() { return goodbyeShown && !goodbye.hidden; },
     turnHintShown() { return !turnHint.hidden; },
-    // How the frame is shown: 0 the canvas is the frame, else device pixels per frame pixel.
-    resampledScale() { return resampled ? resampled.k : 0; },
+    // How the frame is shown: device pixels per frame pixel, and the browser's filter.
+    frameScale() {
+      const deviceH = parseFloat(canvas.style.height) * (window.devicePixelRatio || 1);
+      return {scale: Math.round(deviceH) / DESIGN_H, rendering: canvas.style.imageRendering};
+    },
     firstFrameMs() { return firstFrameAt; },
     // Milliseconds per frame of `n` frames: the game's step, composing (with the RGBA copy of
     // the changed rectangles) and putting them on the canvas.

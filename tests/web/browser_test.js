@@ -115,6 +115,7 @@ function sameLines(got, want, what) {
 }
 
 async function main() {
+  if (process.argv.includes('--figures')) return figures();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'salon-web-test-'));
   const server = await new Promise((resolve) => serve(webDir, 0, (s) => resolve(s)));
   const base = `http://127.0.0.1:${server.address().port}/`;
@@ -420,23 +421,25 @@ async function checkApp(check, context, base, work) {
     await page.close();
   });
 
-  await check('a touch screen held in landscape is asked to turn; other scales are crisp or resampled at the device\'s pixels', async () => {
+  await check('a touch screen held in landscape is asked to turn; a whole scale and a dense screen are enlarged crisp', async () => {
     const page = await openPage(context, base);
     assert.strictEqual(await page.evaluate(() => window.salonTest.turnHintShown()), false);
     await page.setViewportSize({width: 1024, height: 768});
     await page.waitForFunction(() => window.salonTest.turnHintShown());
     await page.setViewportSize({width: 768, height: 1024});
     await page.waitForFunction(() => !window.salonTest.turnHintShown());
-    // A phone at 3 x: device pixels, resampled; a tablet at 2 x: the whole scale 2, crisp.
+    // A phone at 3 x and a tablet at 2 x (taking the whole scale 2, a tenth under its box)
+    // are crisp; a 1.5 x screen at 1.17 is filtered.
     const cdp = await context.newCDPSession(page);
-    const screens = [{width: 390, height: 844, deviceScaleFactor: 3, want: 1560 / 1024},
-                     {width: 810, height: 1080, deviceScaleFactor: 2, want: 0},
-                     {width: 768, height: 1024, deviceScaleFactor: 1, want: 0}];
+    const screens = [{width: 390, height: 844, deviceScaleFactor: 3, want: {scale: 1560 / 1024, rendering: 'pixelated'}},
+                     {width: 810, height: 1080, deviceScaleFactor: 2, want: {scale: 2, rendering: 'pixelated'}},
+                     {width: 600, height: 960, deviceScaleFactor: 1.5, want: {scale: 1200 / 1024, rendering: 'auto'}},
+                     {width: 768, height: 1024, deviceScaleFactor: 1, want: {scale: 1, rendering: 'pixelated'}}];
     for (const {want, ...screen} of screens) {
       await cdp.send('Emulation.setDeviceMetricsOverride', {...screen, mobile: false});
-      await page.waitForFunction((k) => Math.abs(window.salonTest.resampledScale() - k) < 1e-9, want);
+      await page.waitForFunction((w) => JSON.stringify(window.salonTest.frameScale()) === JSON.stringify(w), want);
     }
-    // Back at 1 x the canvas is the frame again, as the game composed it.
+    // The canvas still holds the frame as the game composed it.
     await page.evaluate(() => window.salonTest.step(Math.round(4.6 * 60)));
     assert.strictEqual(await page.evaluate(() => window.salonTest.command('shot back.png')), null);
     assert.strictEqual(await page.evaluate(() => window.salonTest.canvasDiffers(window.salonTest.readFile('/back.png'))), 0);
@@ -535,6 +538,73 @@ async function checkOffline(context, work) {
   assert.strictEqual(await script(), `salon.js?v=${newTag}`, 'offline, the new build');
   assert.deepStrictEqual(page.salonErrors, []);
   await page.close();
+}
+
+// --- figures for the README (--figures): nothing is asserted ---------------------------------
+async function figures() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'salon-web-figures-'));
+  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+    executablePath: findChromium(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--force-color-profile=srgb'],
+    viewport: {width: 768, height: 1024}, deviceScaleFactor: 1, hasTouch: true});
+  const kB = (n) => (n / 1e6).toFixed(2) + ' MB';
+  try {
+    const server = await startServer(webDir);
+    for (const file of ['salon.data', 'salon.wasm', 'salon.js', 'index.html']) {
+      const sizes = [];
+      for (const accept of ['identity', 'gzip', 'br']) {
+        sizes.push(await new Promise((resolve) => {
+          require('http').get(`${server.base}${file}`, {headers: {'accept-encoding': accept}}, (res) => {
+            let n = 0;
+            res.on('data', (c) => (n += c.length));
+            res.on('end', () => resolve(n));
+          });
+        }));
+      }
+      console.log(`size ${file}: ${kB(sizes[0])}, gzip ${kB(sizes[1])}, brotli ${kB(sizes[2])}`);
+    }
+    // Each run on an origin of its own (a new port): nothing of it in any cache yet.
+    const links = [['loopback', null], ['20 Mbit/s, 40 ms', {offline: false, latency: 40,
+                                                           downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8}]];
+    for (const [name, conditions] of links) {
+      for (let run = 0; run < 3; run++) {
+        const origin = await startServer(webDir);
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        if (conditions) await cdp.send('Network.emulateNetworkConditions', conditions);
+        await page.goto(origin.base, {timeout: 120000});
+        await page.waitForFunction(() => window.salonTest.firstFrameMs() !== null, null, {timeout: 120000});
+        const fresh = await page.evaluate(() => window.salonTest.firstFrameMs());
+        await until(page, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)));
+        await page.reload();
+        await page.waitForFunction(() => window.salonTest.firstFrameMs() !== null, null, {timeout: 120000});
+        const cached = await page.evaluate(() => window.salonTest.firstFrameMs());
+        console.log(`first frame, ${name}: fresh ${fresh.toFixed(0)} ms, cached ${cached.toFixed(0)} ms`);
+        await page.close();
+        await origin.stop();
+      }
+    }
+    // The frame's cost on other screens (the browser's own scaling is not in it).
+    for (const screen of [{width: 768, height: 1024, deviceScaleFactor: 1}, {width: 390, height: 844, deviceScaleFactor: 3},
+                          {width: 810, height: 1080, deviceScaleFactor: 2}, {width: 600, height: 960, deviceScaleFactor: 1.5}]) {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setDeviceMetricsOverride', {...screen, mobile: false});
+      await page.goto(server.base + '?test');
+      await started(page);
+      await page.evaluate(() => window.salonTest.step(Math.round(4.6 * 60)));
+      const t = await page.evaluate(() => window.salonTest.timeFrames(120));
+      const k = await page.evaluate(() => window.salonTest.frameScale());
+      console.log(`frame ${screen.width} x ${screen.height} at ${screen.deviceScaleFactor} x (${k.scale.toFixed(3)} x, ${k.rendering}): ` +
+                  `compose ${t.compose.toFixed(2)} ms, put on the canvas ${t.put.toFixed(2)} ms`);
+      await page.close();
+    }
+    await server.stop();
+  } finally {
+    await context.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  }
 }
 
 // Headless Chromium lets an AudioContext run without any gesture (and every evaluate of the
