@@ -349,18 +349,24 @@ async function checkApp(check, context, base, work) {
     await checkOffline(context, work);
   });
 
-  await check('the loading screen tells in words that the download failed', async () => {
-    // An origin of its own, whose worker has not stored anything yet.
-    const server = await startServer(webDir);
-    const page = await context.newPage();
-    await page.route(/salon\.data/, (route) => route.abort('internetdisconnected'));
-    await page.goto(server.base + '?test');
-    await page.waitForFunction(() => /could not be loaded/.test(document.getElementById('salon-loading').textContent));
-    const text = await page.evaluate(() => document.getElementById('salon-loading').innerText);
-    assert.match(text, /pictures and sounds did not download/);
-    assert.ok(await page.evaluate(() => !document.getElementById('salon-loading').hidden));
-    await page.close();
-    await server.stop();
+  await check('the loading screen tells in words that the download failed or a file was damaged', async () => {
+    const cases = [
+      {file: /salon\.data/, answer: (route) => route.abort('internetdisconnected'), want: /pictures and sounds did not download/},
+      {file: /salon\.wasm/, answer: (route) => route.fulfill({status: 200, contentType: 'application/wasm', body: 'damaged'}),
+       want: /program did not load/},
+    ];
+    for (const {file, answer, want} of cases) {
+      // An origin of its own each time, with no worker that could answer from its cache.
+      const server = await startServer(webDir);
+      const page = await context.newPage();
+      await page.route(file, answer);
+      await page.goto(server.base + '?test');
+      await page.waitForFunction(() => /could not be loaded/.test(document.getElementById('salon-loading').textContent));
+      assert.match(await page.evaluate(() => document.getElementById('salon-loading').innerText), want);
+      assert.ok(await page.evaluate(() => !document.getElementById('salon-loading').hidden));
+      await page.close();
+      await server.stop();
+    }
   });
 
   await check('"Yes" on the exit prompt stops every sound and shows the goodbye screen, whose button plays again', async () => {
