@@ -252,12 +252,12 @@
   // enlargement on a dense screen (2 device pixels a point or more), where a frame pixel's
   // width varying by one device pixel does not show but a bilinear blur of every edge does;
   // elsewhere the browser's bilinear filter. All of it is the browser's own scaling: nothing
-  // per frame. A touch device held in landscape is asked to turn.
+  // per frame. A tablet or phone held in landscape is asked to turn.
   const turnHint = document.getElementById('salon-turn');
   function layout() {
     const dpr = window.devicePixelRatio || 1;
-    const touch = navigator.maxTouchPoints > 0 ||
-                  (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+    // A finger as the main pointer: a tablet or phone (a laptop's touch screen has its mouse).
+    const touch = !!window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     turnHint.hidden = !(touch && window.innerWidth > window.innerHeight && !goodbyeShown);
     const scale = Math.min(window.innerWidth / DESIGN_W, window.innerHeight / DESIGN_H);
     let deviceH = Math.max(4, Math.floor(DESIGN_H * scale * dpr / 4) * 4);  // 3:4 exactly
