@@ -53,8 +53,11 @@
     showLoadError('The game\'s program did not load (' + String(what).split('.')[0].slice(0, 120) + ').');
   };
   // --- offline: the service worker keeps this build (localhost and https only) -------------
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    // Each load asks for the worker's script again, so a new build is seen at this visit.
+  // Registered once the game has started, so that storing the build does not compete with the
+  // page's own download (and finds the tagged files in the browser's cache). Each load asks for
+  // the worker's script again, so a new build is seen at this visit.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').then(function (registration) {
       return registration.update().catch(function () { /* offline: this build plays */ });
     }).catch(function (e) {
@@ -517,6 +520,7 @@
     loading.hidden = true;
     blit();
     firstFrameAt = performance.now();
+    keepForOffline();
     if (!testMode) requestAnimationFrame(tick);
     Module.salonStarted();
   });
