@@ -10,9 +10,18 @@ namespace {
 // The icon is drawn on a 256-unit tile and scaled to the size asked for.
 constexpr double kTile = 256;
 
-void drawIcon(cairo_t* cr) {
-    // The tile leaves a little room around it, as icon themes expect.
-    roundRectPath(cr, {0, 0}, kTile - 8, kTile - 8, 48);
+// The tile's outline: a rounded tile with a little room around it, as icon themes expect, or
+// the whole square for a maskable icon (the launcher cuts its own shape out of it).
+void tilePath(cairo_t* cr, IconShape shape) {
+    if (shape == IconShape::Maskable) {
+        cairo_rectangle(cr, -kTile / 2, -kTile / 2, kTile, kTile);
+    } else {
+        roundRectPath(cr, {0, 0}, kTile - 8, kTile - 8, 48);
+    }
+}
+
+void drawIcon(cairo_t* cr, IconShape shape) {
+    tilePath(cr, shape);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     linearSource(cr, {0, kTile / 2}, {0, -kTile / 2}, {{0, hex(0xffd6ea)}, {1, hex(0xe879b4)}});
@@ -29,22 +38,26 @@ void drawIcon(cairo_t* cr) {
     look.earrings = 1;
     look.hair = 2;
     look.dress = 1;
+    // A maskable icon keeps the face inside the central circle every launcher's mask leaves.
+    const double box = shape == IconShape::Maskable ? kTile * 0.62 : kTile;
     cairo_save(cr);
-    fitBox(cr, figure.head.at(0, -40), 700 * figure.head.s, 700 * figure.head.s, {0, 0}, kTile, kTile);
+    fitBox(cr, figure.head.at(0, -40), 700 * figure.head.s, 700 * figure.head.s, {0, 0}, box, box);
     drawDressedFigure(cr, figure, look);
     cairo_restore(cr);
     cairo_restore(cr);
 
-    roundRectPath(cr, {0, 0}, kTile - 8, kTile - 8, 48);
-    strokeWith(cr, hex(0xffffff, 0.85), 5);
+    if (shape == IconShape::Rounded) {
+        tilePath(cr, shape);
+        strokeWith(cr, hex(0xffffff, 0.85), 5);
+    }
 }
 
 }  // namespace
 
-void writeIcon(const std::filesystem::path& out, int size) {
-    Picture picture = sized(size, size, [size](cairo_t* cr) {
+void writeIcon(const std::filesystem::path& out, int size, IconShape shape) {
+    Picture picture = sized(size, size, [size, shape](cairo_t* cr) {
         cairo_scale(cr, size / kTile, size / kTile);
-        drawIcon(cr);
+        drawIcon(cr, shape);
     });
     writePng(picture, out);
 }

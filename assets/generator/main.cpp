@@ -3,7 +3,7 @@
 //   asset_generator --manifest FILE --out DIR [--work DIR] [--sox PATH] [--lame PATH]
 //                   [--espeak PATH] [--font FILE] [--jobs N]
 //   asset_generator --contact-sheet OUT [--out DIR] [--scale K] [--scene N]
-//   asset_generator --icon OUT [--icon-size N]
+//   asset_generator --icon OUT [--icon-size N] [--icon-shape rounded|maskable]
 //
 // Exit status 0 when every listed file was written, 1 when any recipe failed or the manifest
 // and the recipes disagree, 2 for bad arguments.
@@ -34,6 +34,7 @@ struct Options {
     double scale = 0.5;
     int scene = 0;
     int iconSize = 256;
+    gen::IconShape iconShape = gen::IconShape::Rounded;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -41,7 +42,7 @@ struct Options {
               << "usage: asset_generator --manifest FILE --out DIR [--work DIR] [--sox PATH] [--lame PATH]\n"
               << "                       [--espeak PATH] [--font FILE] [--jobs N]\n"
               << "       asset_generator --contact-sheet OUT [--out DIR] [--scale K] [--scene N]\n"
-              << "       asset_generator --icon OUT [--icon-size N]\n";
+              << "       asset_generator --icon OUT [--icon-size N] [--icon-shape rounded|maskable]\n";
     std::exit(2);
 }
 
@@ -55,13 +56,13 @@ int wholeNumber(const std::string& flag, const std::string& text) {
 
 Options parse(int argc, char** argv) {
     Options o;
-    std::string manifest, out, work, sheet, font, jobs, scale, scene, icon, iconSize;
+    std::string manifest, out, work, sheet, font, jobs, scale, scene, icon, iconSize, iconShape;
     const std::map<std::string, std::string*> flags{
         {"--manifest", &manifest},     {"--out", &out},         {"--work", &work},
         {"--contact-sheet", &sheet},   {"--sox", &o.tools.sox}, {"--lame", &o.tools.lame},
         {"--espeak", &o.tools.espeak}, {"--font", &font},       {"--jobs", &jobs},
         {"--scale", &scale},           {"--scene", &scene},     {"--icon", &icon},
-        {"--icon-size", &iconSize}};
+        {"--icon-size", &iconSize},    {"--icon-shape", &iconShape}};
     for (int i = 1; i < argc; ++i) {
         const auto it = flags.find(argv[i]);
         if (it == flags.end()) usage(std::string("unknown argument '") + argv[i] + "'");
@@ -88,6 +89,11 @@ Options parse(int argc, char** argv) {
     if (!iconSize.empty()) {
         o.iconSize = wholeNumber("--icon-size", iconSize);
         if (o.iconSize < 16 || o.iconSize > 1024) usage("--icon-size must be from 16 to 1024");
+    }
+    if (iconShape == "maskable") {
+        o.iconShape = gen::IconShape::Maskable;
+    } else if (!iconShape.empty() && iconShape != "rounded") {
+        usage("--icon-shape must be rounded or maskable, not '" + iconShape + "'");
     }
     if (!icon.empty()) return o;
     if (out.empty()) usage("--out is required");
@@ -172,7 +178,7 @@ int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
     try {
         if (!o.icon.empty()) {
-            gen::writeIcon(o.icon, o.iconSize);
+            gen::writeIcon(o.icon, o.iconSize, o.iconShape);
             return 0;
         }
         if (!o.contactSheet.empty()) {

@@ -60,5 +60,6 @@ EMSCRIPTEN_KEEPALIVE int salon_compose() { return g_front ? g_front->compose() :
 EMSCRIPTEN_KEEPALIVE const int32_t* salon_rects() { return g_front ? g_front->rects().data() : nullptr; }
 EMSCRIPTEN_KEEPALIVE const uint8_t* salon_pixels() { return g_front ? g_front->pixels().data() : nullptr; }
 EMSCRIPTEN_KEEPALIVE int salon_ended() { return !g_front || g_front->ended(); }
+EMSCRIPTEN_KEEPALIVE int salon_exit_prompt() { return g_front && g_front->exitPromptOpen(); }
 
 }  // extern "C"

@@ -1,7 +1,7 @@
-// The page around the game (emcc --pre-js): the <canvas> letterboxed at 3:4, pointer input as
-// the finger, the back key, page hidden/shown, Web Audio, the settings kept in IndexedDB, the
-// pack's download progress, share and the store page, and the frame loop of fixed 1/60 s
-// steps. `?test` is the test mode: no frame loop, the test steps the frames through
+// The page around the game (emcc --pre-js): the <canvas> letterboxed at 3:4 (or a hint to turn
+// the tablet upright), pointer input as the finger, the back key, page hidden/shown, Web Audio,
+// the settings kept in IndexedDB, the loading screen, the service worker for offline play,
+// share and the store page, the goodbye screen, and the frame loop of fixed 1/60 s steps. `?test` is the test mode: no frame loop, the test steps the frames through
 // window.salonTest and reads the trace; input waits in the game's queue for the next step.
 (function () {
   'use strict';
@@ -10,10 +10,9 @@
   const testMode = params.has('test');
   const canvas = document.getElementById('salon-canvas');
   const context = canvas.getContext('2d');
-  const progress = document.getElementById('salon-progress');
-  const status = document.getElementById('salon-status');
   canvas.width = DESIGN_W;
   canvas.height = DESIGN_H;
+  let goodbyeShown = false;
 
   const args = [];
   if (testMode) args.push('--headless');
@@ -22,15 +21,49 @@
   if (params.get('ads') === 'off') args.push('--ads', 'off');
   Module.arguments = args;
 
-  // --- the pack's download: "Downloading data... (12/345)" from emscripten ---------------
+  // --- the loading screen: the pack's download ("Downloading data... (12/345)" from
+  // emscripten) as a bar with a percentage, and what went wrong in words -----------------------
+  const loading = document.getElementById('salon-loading');
+  const status = document.getElementById('salon-status');
+  let loadFailed = false;
+  function showProgress(fraction) {
+    const percent = Math.max(0, Math.min(100, Math.floor(fraction * 100)));
+    document.getElementById('salon-bar-fill').style.width = percent + '%';
+    document.getElementById('salon-percent').textContent = percent + ' %';
+  }
+  function showLoadError(what) {
+    if (loadFailed || started) return;
+    loadFailed = true;
+    loading.classList.add('failed');
+    document.getElementById('salon-percent').textContent = 'The game could not be loaded.';
+    status.textContent = what + (navigator.onLine === false ? ' This device is offline: connect it and reload.'
+                                                              : ' Check the connection and reload the page.');
+  }
   Module.setStatus = function (text) {
     const m = /^Downloading data\.\.\. \((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (m) {
-      progress.max = Number(m[2]);
-      progress.value = Number(m[1]);
-    }
-    status.textContent = text || '';
+    if (m && Number(m[2]) > 0) showProgress(Number(m[1]) / Number(m[2]));
   };
+  // The pack's loader throws from its download's callbacks, the runtime aborts on a wasm that
+  // does not load or compile: both are told on the loading screen.
+  window.addEventListener('error', function (e) {
+    const text = String(e.message || '');
+    if (/NetworkError|salon\.data/.test(text)) showLoadError('The game\'s pictures and sounds did not download.');
+  });
+  Module.onAbort = function (what) {
+    showLoadError('The game\'s program did not load (' + String(what).split('.')[0].slice(0, 120) + ').');
+  };
+  // --- offline: the service worker keeps this build (localhost and https only) -------------
+  // Registered once the game has started, so that storing the build does not compete with the
+  // page's own download (and finds the tagged files in the browser's cache). Each load asks for
+  // the worker's script again, so a new build is seen at this visit.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      return registration.update().catch(function () { /* offline: this build plays */ });
+    }).catch(function (e) {
+      console.warn('salon: no offline play:', e);
+    });
+  }
 
   // --- settings: /data lives in IndexedDB, read before the game starts -----------------------
   // Each save is written through at once; a save made while one is on its way follows it.
@@ -112,7 +145,19 @@
         for (const n of names) if (/\.mp3$/i.test(n)) decode(dir + '/' + n);
       },
       unlock() { if (ctx && ctx.state === 'suspended') ctx.resume(); },
-      suspend(hidden) { if (ctx) (hidden ? ctx.suspend() : ctx.resume()).catch(function () {}); },
+      suspend(hidden) {
+        if (ctx && ctx.state !== 'closed') (hidden ? ctx.suspend() : ctx.resume()).catch(function () {});
+      },
+      // Every sound stops for good: the game has ended.
+      close() {
+        if (!ctx || ctx.state === 'closed') return;
+        const stop = function (s) { try { s.stop(); } catch (e) { /* already stopped */ } };
+        if (music && music.source) stop(music.source);
+        music = null;
+        effects.forEach(stop);
+        effects.clear();
+        ctx.close().catch(function () {});
+      },
       playMusic(path, loop) {
         if (!ctx) return;
         if (music && music.source) music.source.stop();
@@ -205,14 +250,26 @@
 
   // --- layout: 3:4 letterboxed in the page ------------------------------------------------
   // The canvas holds the composed frame pixel for pixel; the browser scales it once, to a box
-  // whose edges fall on whole device pixels, so it is not resampled twice.
+  // whose edges fall on whole device pixels. Near a whole scale (within a tenth above it) the
+  // box takes that scale, and a whole scale is enlarged nearest-neighbour: crisp. So is any
+  // enlargement on a dense screen (2 device pixels a point or more), where a frame pixel's
+  // width varying by one device pixel does not show but a bilinear blur of every edge does;
+  // elsewhere the browser's bilinear filter. All of it is the browser's own scaling: nothing
+  // per frame. A tablet or phone held in landscape is asked to turn.
+  const turnHint = document.getElementById('salon-turn');
   function layout() {
     const dpr = window.devicePixelRatio || 1;
+    // A finger as the main pointer: a tablet or phone (a laptop's touch screen has its mouse).
+    const touch = !!window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    turnHint.hidden = !(touch && window.innerWidth > window.innerHeight && !goodbyeShown);
     const scale = Math.min(window.innerWidth / DESIGN_W, window.innerHeight / DESIGN_H);
-    const deviceH = Math.max(4, Math.floor(DESIGN_H * scale * dpr / 4) * 4);  // 3:4 exactly
+    let deviceH = Math.max(4, Math.floor(DESIGN_H * scale * dpr / 4) * 4);  // 3:4 exactly
+    const whole = Math.floor(deviceH / DESIGN_H);
+    if (whole >= 1 && whole * DESIGN_H >= 0.9 * deviceH) deviceH = whole * DESIGN_H;
     canvas.style.width = deviceH * 3 / 4 / dpr + 'px';
     canvas.style.height = deviceH / dpr + 'px';
-    canvas.style.imageRendering = Number.isInteger(deviceH / DESIGN_H) ? 'pixelated' : 'auto';
+    const crisp = deviceH % DESIGN_H === 0 || (deviceH > DESIGN_H && dpr >= 2);
+    canvas.style.imageRendering = crisp ? 'pixelated' : 'auto';
   }
   if (window.matchMedia) {
     // A move to a screen of another density changes the ratio without a resize.
@@ -283,12 +340,39 @@
       if (!e.repeat) send(INPUT.back, null);
     }
   });
-  // The browser's back button is the back key too: the page keeps one entry of its own to go
-  // back from, put back each time.
-  history.pushState({salon: true}, '');
-  window.addEventListener('popstate', function () {
-    send(INPUT.back, null);
+  // The browser's back button is the back key too: the page keeps one history entry of its own
+  // to go back from, put back after the frame. While the exit prompt shows, and once the game
+  // has ended, the entry is not put back (and is stepped off when the prompt came another way),
+  // so the next back press leaves the page as the browser would.
+  let ownEntry = !!(history.state && history.state.salon), steppingOff = false;
+  if (!ownEntry) {
     history.pushState({salon: true}, '');
+    ownEntry = true;
+  }
+  function keepHistoryEntry() {
+    if (steppingOff) return;
+    const leaving = !!Module._salon_ended() || !!Module._salon_exit_prompt();
+    if (!leaving && !ownEntry) {
+      history.pushState({salon: true}, '');
+      ownEntry = true;
+    } else if (leaving && ownEntry) {
+      steppingOff = true;
+      ownEntry = false;
+      history.back();
+    }
+  }
+  window.addEventListener('popstate', function () {
+    if (steppingOff) {
+      steppingOff = false;
+      if (started) keepHistoryEntry();  // the prompt may have closed meanwhile
+      return;
+    }
+    if (history.state && history.state.salon) {  // forward, onto the page's entry again
+      ownEntry = true;
+      return;
+    }
+    ownEntry = false;
+    send(INPUT.back, null);
   });
   document.addEventListener('visibilitychange', function () {
     const hidden = document.visibilityState === 'hidden';
@@ -300,7 +384,10 @@
   // --- frames: fixed 1/60 s steps whatever the display's refresh rate ------------------------
   let started = false, last = null, owed = 0, firstFrameAt = null;
   function tick(now) {
-    if (Module._salon_ended()) return;
+    if (Module._salon_ended()) {
+      sayGoodbye();
+      return;
+    }
     if (last !== null) owed += Math.min((now - last) / 1000, 0.25);
     last = now;
     let steps = 0;
@@ -310,7 +397,10 @@
       steps++;
     }
     if (steps === 8) owed = 0;  // far behind (a slow device): drop the debt, do not spiral
-    if (steps > 0) blit();  // a display faster than 60 Hz: nothing new on the other refreshes
+    if (steps > 0) {  // a display faster than 60 Hz: nothing new on the other refreshes
+      blit();
+      afterFrames();
+    }
     requestAnimationFrame(tick);
   }
 
@@ -333,11 +423,39 @@
     return {step: step / n, compose: compose / n, put: put / n, composeBlit: (compose + put) / n};
   }
 
+  // What follows the game's frames: the history entry as the game's state wants it, and the
+  // goodbye screen once it has ended.
+  function afterFrames() {
+    keepHistoryEntry();
+    if (Module._salon_ended()) sayGoodbye();
+  }
+
+  // --- leaving: "Yes" on the exit prompt --------------------------------------------------
+  // Every sound stops, the frame loop has stopped (tick), and the page shows a plain goodbye
+  // with a button that loads the game again.
+  const goodbye = document.getElementById('salon-goodbye');
+  function sayGoodbye() {
+    if (goodbyeShown) return;
+    goodbyeShown = true;
+    audio.close();
+    canvas.style.visibility = 'hidden';
+    turnHint.hidden = true;
+    goodbye.hidden = false;
+  }
+  document.getElementById('salon-again').addEventListener('click', function () { location.reload(); });
+  // The page's own screens take their touches: none reaches the game under them.
+  for (const screen of document.querySelectorAll('.salon-screen')) {
+    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
+      screen.addEventListener(type, function (e) { e.stopPropagation(); });
+    }
+  }
+
   window.salonTest = {
     ready: new Promise(function (resolve) { Module.salonStarted = resolve; }),
     step(n) {
       Module._salon_step(n);
       blit();
+      afterFrames();
     },
     command(line) {
       if (Module.ccall('salon_command', 'number', ['string'], [line])) return null;
@@ -365,6 +483,14 @@
     audio() { return audio.report(); },
     pixel(x, y) { return Array.from(context.getImageData(x, y, 1, 1).data); },
     ended() { return !!Module._salon_ended(); },
+    exitPrompt() { return !!Module._salon_exit_prompt(); },
+    goodbyeShown() { return goodbyeShown && !goodbye.hidden; },
+    turnHintShown() { return !turnHint.hidden; },
+    // How the frame is shown: device pixels per frame pixel, and the browser's filter.
+    frameScale() {
+      const deviceH = parseFloat(canvas.style.height) * (window.devicePixelRatio || 1);
+      return {scale: Math.round(deviceH) / DESIGN_H, rendering: canvas.style.imageRendering};
+    },
     firstFrameMs() { return firstFrameAt; },
     // Milliseconds per frame of `n` frames: the game's step, composing (with the RGBA copy of
     // the changed rectangles) and putting them on the canvas.
@@ -400,13 +526,14 @@
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () {
     if (!Module._salon_ready()) {
-      status.textContent = 'The game could not start.';
+      showLoadError('The game could not start.');
       return;
     }
     started = true;
-    document.getElementById('salon-loading').style.display = 'none';
+    loading.hidden = true;
     blit();
     firstFrameAt = performance.now();
+    keepForOffline();
     if (!testMode) requestAnimationFrame(tick);
     Module.salonStarted();
   });

@@ -32,6 +32,7 @@ public:
     const std::vector<int32_t>& rects() const { return rects_; }
     const std::vector<uint8_t>& pixels() const { return rgba_; }
     bool ended() const { return player_.ended(); }
+    bool exitPromptOpen() { return player_.host().activity().exitPromptOpen(); }
 
 private:
     // The trace sink for the life of the page, installed before the game launches (the launch

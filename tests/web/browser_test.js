@@ -3,7 +3,13 @@
 // page's own canvas and the picture the game wrote), and the event trace line for line. Then
 // the settings: a second page load keeps those of the first, and a damaged settings file is
 // set aside as the native program does. The page runs in its test mode: the test steps the
-// frames, so the taps land on the same frames as the script's.
+// frames, so the taps land on the same frames as the script's. Then the page as an app: the
+// pack is exactly the manifest's files, the web app manifest and its icons, the service worker
+// playing the game with the server stopped and taking up a new build, the loading screen's
+// error, leaving through the exit prompt and the back button, and the layout on other screens.
+//
+// With --figures it only measures the first frame on a fresh and on a cached profile, there
+// and on an emulated 20 Mbit/s, 40 ms link, and the frame's cost at other scales.
 //
 //   node tests/web/browser_test.js   (after scripts/web/build.sh; SALON_BUILD, SALON_WEB_BUILD
 //                                      name other build directories)
@@ -14,7 +20,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {chromium} = require('playwright-core');
-const {serve} = require('../../scripts/web/serve.js');
+const {serve, contentTag} = require('../../scripts/web/serve.js');
+const {stamp} = require('../../scripts/web/stamp.js');
 
 const repo = path.resolve(__dirname, '../..');
 const nativeBuild = path.resolve(process.env.SALON_BUILD || path.join(repo, 'build'));
@@ -108,6 +115,7 @@ function sameLines(got, want, what) {
 }
 
 async function main() {
+  if (process.argv.includes('--figures')) return figures();
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'salon-web-test-'));
   const server = await new Promise((resolve) => serve(webDir, 0, (s) => resolve(s)));
   const base = `http://127.0.0.1:${server.address().port}/`;
@@ -276,6 +284,8 @@ async function main() {
       await live.close();
     });
 
+    await checkApp(check, context, base, work);
+
     // Figures for the README; nothing is asserted on them.
     const timing = await openPage(context, base);
     await timing.evaluate(() => window.salonTest.step(Math.round(4.6 * 60)));
@@ -294,6 +304,316 @@ async function main() {
   }
   fs.rmSync(work, {recursive: true, force: true});
   console.log('browser test: passed');
+}
+
+// --- the page as an app ------------------------------------------------------------------
+async function checkApp(check, context, base, work) {
+  await check('the page\'s pack holds exactly the files of the asset manifest and the two fonts', async () => {
+    const page = await openPage(context, base);
+    const listed = fs.readFileSync(path.join(repo, 'assets/manifest.txt'), 'utf8').split('\n')
+      .filter((l) => l !== '' && !l.startsWith('#'));
+    const files = (dir) => page.evaluate((d) => window.salonTest.listDir(d), dir)
+      .then((names) => names.filter((n) => n !== '.' && n !== '..').sort());
+    assert.deepStrictEqual(await files('/assets'), [...listed].sort());
+    assert.deepStrictEqual(await files('/usr/share/fonts/truetype/dejavu'), ['DejaVuSans-Bold.ttf', 'DejaVuSans.ttf']);
+    assert.deepStrictEqual(await files('/usr/share/fonts/truetype'), ['dejavu']);
+    assert.deepStrictEqual(await files('/usr/share'), ['fonts']);
+    await page.close();
+  });
+
+  await check('the web app manifest parses, names what an install needs, and its icons load at their sizes', async () => {
+    const page = await openPage(context, base);
+    const found = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = [];
+      for (const icon of manifest.icons) {
+        const bitmap = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
+        icons.push({sizes: icon.sizes, purpose: icon.purpose, got: `${bitmap.width}x${bitmap.height}`});
+      }
+      const pageIcon = await createImageBitmap(await (await fetch(document.querySelector('link[rel=icon]').href)).blob());
+      return {manifest, icons, pageIcon: pageIcon.width};
+    });
+    const m = found.manifest;
+    assert.ok(m.name && m.short_name && m.start_url && m.theme_color && m.background_color);
+    assert.ok(['standalone', 'fullscreen'].includes(m.display), m.display);
+    assert.strictEqual(m.orientation, 'portrait');
+    for (const icon of found.icons) assert.strictEqual(icon.got, icon.sizes, JSON.stringify(icon));
+    for (const size of ['192x192', '512x512']) {
+      for (const purpose of ['any', 'maskable']) {
+        assert.ok(found.icons.some((i) => i.sizes === size && i.purpose === purpose), `no ${purpose} icon of ${size}`);
+      }
+    }
+    assert.strictEqual(found.pageIcon, 192);
+    await page.close();
+  });
+
+  await check('with the server stopped, a reload plays the title into an activity; a new build is taken up at the next visit', async () => {
+    await checkOffline(context, work);
+  });
+
+  await check('the loading screen tells in words that the download failed or a file was damaged', async () => {
+    const cases = [
+      {file: /salon\.data/, answer: (route) => route.abort('internetdisconnected'), want: /pictures and sounds did not download/},
+      {file: /salon\.wasm/, answer: (route) => route.fulfill({status: 200, contentType: 'application/wasm', body: 'damaged'}),
+       want: /program did not load/},
+    ];
+    for (const {file, answer, want} of cases) {
+      // An origin of its own each time, with no worker that could answer from its cache.
+      const server = await startServer(webDir);
+      const page = await context.newPage();
+      await page.route(file, answer);
+      await page.goto(server.base + '?test');
+      await page.waitForFunction(() => /could not be loaded/.test(document.getElementById('salon-loading').textContent));
+      assert.match(await page.evaluate(() => document.getElementById('salon-loading').innerText), want);
+      assert.ok(await page.evaluate(() => !document.getElementById('salon-loading').hidden));
+      await page.close();
+      await server.stop();
+    }
+  });
+
+  await check('"Yes" on the exit prompt stops every sound and shows the goodbye screen, whose button plays again', async () => {
+    const page = await openAfter(context, base);
+    await page.evaluate((n) => window.salonTest.step(n), Math.round(4.6 * FPS));
+    await page.waitForFunction(() => window.salonTest.audio().music === 'assets/Background_music.mp3');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.salonTest.inputsSent() > 0);
+    await page.evaluate(() => window.salonTest.step(1));
+    assert.ok(await page.evaluate(() => window.salonTest.exitPrompt()));
+    await tap(page, 264, 462);  // Yes
+    await page.evaluate(() => window.salonTest.step(1));
+    assert.ok(await page.evaluate(() => window.salonTest.ended()));
+    assert.ok(await page.evaluate(() => window.salonTest.goodbyeShown()));
+    const sound = await page.evaluate(() => window.salonTest.audio());
+    assert.deepStrictEqual([sound.state, sound.music, sound.effectsPlaying], ['closed', null, 0]);
+    await Promise.all([page.waitForNavigation(), page.click('#salon-again')]);
+    await page.waitForFunction(() => window.salonTest !== undefined);
+    await started(page);
+    assert.ok(!(await page.evaluate(() => window.salonTest.goodbyeShown())));
+    assert.ok(!(await page.evaluate(() => window.salonTest.ended())));
+    assert.deepStrictEqual(page.salonErrors, []);
+    await page.close();
+  });
+
+  await check('the back button at the title shows the prompt once; a back press with the prompt shown, or after "Yes", leaves the page', async () => {
+    const back = (page) => page.evaluate(() => history.back());
+    for (const answerYes of [false, true]) {
+      const page = await openAfter(context, base);
+      await page.evaluate((n) => window.salonTest.step(n), Math.round(4.6 * FPS));
+      await back(page);
+      await page.waitForFunction(() => window.salonTest.inputsSent() > 0);
+      await page.evaluate(() => window.salonTest.step(1));
+      assert.ok(await page.evaluate(() => window.salonTest.exitPrompt()), 'the prompt after the first back press');
+      if (answerYes) {
+        await tap(page, 264, 462);
+        await page.evaluate(() => window.salonTest.step(1));
+        assert.ok(await page.evaluate(() => window.salonTest.goodbyeShown()));
+      }
+      await back(page);
+      await page.waitForURL(base + PAGE_BEFORE);
+      await page.close();
+    }
+    // "No" keeps the page's entry: the next back press is the game's back key again.
+    const page = await openAfter(context, base);
+    await page.evaluate((n) => window.salonTest.step(n), Math.round(4.6 * FPS));
+    for (let i = 0; i < 2; i++) {
+      const n = await page.evaluate(() => window.salonTest.inputsSent());
+      await back(page);
+      await page.waitForFunction((k) => window.salonTest.inputsSent() > k, n);
+      await page.evaluate(() => window.salonTest.step(1));
+      assert.ok(await page.evaluate(() => window.salonTest.exitPrompt()), `the prompt after back press ${i + 1}`);
+      await tap(page, 504, 462);  // No
+      await page.evaluate(() => window.salonTest.step(1));
+      await page.waitForFunction(() => history.state && history.state.salon);
+    }
+    assert.ok(page.url().startsWith(base + '?test'));
+    await page.close();
+  });
+
+  await check('a touch screen held in landscape is asked to turn; a whole scale and a dense screen are enlarged crisp', async () => {
+    const page = await openPage(context, base);
+    assert.strictEqual(await page.evaluate(() => window.salonTest.turnHintShown()), false);
+    await page.setViewportSize({width: 1024, height: 768});
+    await page.waitForFunction(() => window.salonTest.turnHintShown());
+    await page.setViewportSize({width: 768, height: 1024});
+    await page.waitForFunction(() => !window.salonTest.turnHintShown());
+    // A phone at 3 x and a tablet at 2 x (taking the whole scale 2, a tenth under its box)
+    // are crisp; a 1.5 x screen at 1.17 is filtered.
+    const cdp = await context.newCDPSession(page);
+    const screens = [{width: 390, height: 844, deviceScaleFactor: 3, want: {scale: 1560 / 1024, rendering: 'pixelated'}},
+                     {width: 810, height: 1080, deviceScaleFactor: 2, want: {scale: 2, rendering: 'pixelated'}},
+                     {width: 600, height: 960, deviceScaleFactor: 1.5, want: {scale: 1200 / 1024, rendering: 'auto'}},
+                     {width: 768, height: 1024, deviceScaleFactor: 1, want: {scale: 1, rendering: 'pixelated'}}];
+    for (const {want, ...screen} of screens) {
+      await cdp.send('Emulation.setDeviceMetricsOverride', {...screen, mobile: false});
+      await page.waitForFunction((w) => JSON.stringify(window.salonTest.frameScale()) === JSON.stringify(w), want);
+    }
+    // The canvas still holds the frame as the game composed it.
+    await page.evaluate(() => window.salonTest.step(Math.round(4.6 * 60)));
+    assert.strictEqual(await page.evaluate(() => window.salonTest.command('shot back.png')), null);
+    assert.strictEqual(await page.evaluate(() => window.salonTest.canvasDiffers(window.salonTest.readFile('/back.png'))), 0);
+    assert.deepStrictEqual(page.salonErrors, []);
+    await page.close();
+  });
+}
+
+// Waits until the page's async `condition` holds (waitForFunction takes a promise for true).
+async function until(page, condition, arg) {
+  for (let i = 0; i < 600; i++) {
+    if (await page.evaluate(condition, arg)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`still not so after a minute: ${condition}`);
+}
+
+// Waits (with the test's timeout) until the game has drawn its first frame.
+function started(page) {
+  return page.waitForFunction(() => window.salonTest !== undefined && window.salonTest.firstFrameMs() !== null);
+}
+
+// The page the app is opened from, so that leaving it has somewhere to go.
+const PAGE_BEFORE = 'icons/icon-rounded-192.png';
+async function openAfter(context, base) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(base + PAGE_BEFORE);
+  await page.goto(base + '?test');
+  await page.waitForFunction(() => window.salonTest !== undefined);
+  await started(page);
+  page.salonErrors = errors;
+  return page;
+}
+
+// A server of its own over `dir`, stoppable and restartable on the same port (the same origin).
+async function startServer(dir, port = 0) {
+  const server = await new Promise((resolve, reject) => {
+    const s = serve(dir, port, () => resolve(s));
+    s.on('error', reject);
+  });
+  const at = server.address().port;
+  return {
+    base: `http://127.0.0.1:${at}/`, port: at,
+    stop: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(resolve);
+    }),
+  };
+}
+
+const OFFLINE_TOUR = 'wait 4.6\nshot title.png\ntap 623 424\nwait 7\nshot selection.png\ntap 717 512\nwait 1.5\n' +
+                     'tap 384 512\nwait 3.5\nshot activity.png\nstate\n';
+
+async function checkOffline(context, work) {
+  // A copy of the build, served on an origin of its own: the second build is made in it.
+  const site = path.join(work, 'site');
+  fs.cpSync(webDir, site, {recursive: true});
+  let server = await startServer(site);
+  const base = server.base;
+  const page = await openPage(context, base);
+  await until(page, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active && r.active.state === 'activated')));
+  await page.reload();
+  await started(page);
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'no worker controls the page');
+
+  // The page has launched twice before it plays: so has the native run.
+  const nativeDir = path.join(work, 'native-offline');
+  for (let i = 0; i < 2; i++) nativeRun(nativeDir, 'state\n');
+  const want = nativeRun(nativeDir, OFFLINE_TOUR);
+  await server.stop();
+  assert.ok(await page.evaluate((b) => fetch(b + 'manifest.webmanifest?nowhere').then(() => false, () => true), base),
+            'the server still answers');
+  await page.reload();
+  await started(page);
+  const shots = await play(page, OFFLINE_TOUR);
+  sameLines(await trace(page), want, 'the offline play');
+  assert.deepStrictEqual(shots.map((s) => s.canvasDiffers), [0, 0, 0]);
+  assert.ok(want.some((l) => l.includes('"class":"makeupview"')), 'the tour reaches an activity');
+
+  // The second build: another salon.js, so new tags for the page, its worker and its cache.
+  fs.appendFileSync(path.join(site, 'salon.js'), '\n// the second build\n');
+  const build = stamp(path.join(repo, 'frontends/web'), site);
+  const newTag = contentTag(fs.readFileSync(path.join(site, 'salon.js')));
+  server = await startServer(site, server.port);
+  await page.goto(base + '?test');
+  await started(page);
+  const script = () => page.evaluate(() => document.querySelector('script[src^="salon.js"]').getAttribute('src'));
+  assert.strictEqual(await script(), `salon.js?v=${newTag}`, 'the online visit has the new build');
+  // Its worker takes over and drops the old build's cache.
+  await until(page, (b) => caches.keys().then((k) => k.join() === 'salon-' + b), build);
+  await server.stop();
+  await page.reload();
+  await started(page);
+  assert.strictEqual(await script(), `salon.js?v=${newTag}`, 'offline, the new build');
+  assert.deepStrictEqual(page.salonErrors, []);
+  await page.close();
+}
+
+// --- figures for the README (--figures): nothing is asserted ---------------------------------
+async function figures() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'salon-web-figures-'));
+  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+    executablePath: findChromium(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--force-color-profile=srgb'],
+    viewport: {width: 768, height: 1024}, deviceScaleFactor: 1, hasTouch: true});
+  const kB = (n) => (n / 1e6).toFixed(2) + ' MB';
+  try {
+    const server = await startServer(webDir);
+    for (const file of ['salon.data', 'salon.wasm', 'salon.js', 'index.html']) {
+      const sizes = [];
+      for (const accept of ['identity', 'gzip', 'br']) {
+        sizes.push(await new Promise((resolve) => {
+          require('http').get(`${server.base}${file}`, {headers: {'accept-encoding': accept}}, (res) => {
+            let n = 0;
+            res.on('data', (c) => (n += c.length));
+            res.on('end', () => resolve(n));
+          });
+        }));
+      }
+      console.log(`size ${file}: ${kB(sizes[0])}, gzip ${kB(sizes[1])}, brotli ${kB(sizes[2])}`);
+    }
+    // Each run on an origin of its own (a new port): nothing of it in any cache yet.
+    const links = [['loopback', null], ['20 Mbit/s, 40 ms', {offline: false, latency: 40,
+                                                           downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8}]];
+    for (const [name, conditions] of links) {
+      for (let run = 0; run < 3; run++) {
+        const origin = await startServer(webDir);
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        if (conditions) await cdp.send('Network.emulateNetworkConditions', conditions);
+        await page.goto(origin.base, {timeout: 120000});
+        await page.waitForFunction(() => window.salonTest.firstFrameMs() !== null, null, {timeout: 120000});
+        const fresh = await page.evaluate(() => window.salonTest.firstFrameMs());
+        await until(page, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active)));
+        await page.reload();
+        await page.waitForFunction(() => window.salonTest.firstFrameMs() !== null, null, {timeout: 120000});
+        const cached = await page.evaluate(() => window.salonTest.firstFrameMs());
+        console.log(`first frame, ${name}: fresh ${fresh.toFixed(0)} ms, cached ${cached.toFixed(0)} ms`);
+        await page.close();
+        await origin.stop();
+      }
+    }
+    // The frame's cost on other screens (the browser's own scaling is not in it).
+    for (const screen of [{width: 768, height: 1024, deviceScaleFactor: 1}, {width: 390, height: 844, deviceScaleFactor: 3},
+                          {width: 810, height: 1080, deviceScaleFactor: 2}, {width: 600, height: 960, deviceScaleFactor: 1.5}]) {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setDeviceMetricsOverride', {...screen, mobile: false});
+      await page.goto(server.base + '?test');
+      await started(page);
+      await page.evaluate(() => window.salonTest.step(Math.round(4.6 * 60)));
+      const t = await page.evaluate(() => window.salonTest.timeFrames(120));
+      const k = await page.evaluate(() => window.salonTest.frameScale());
+      console.log(`frame ${screen.width} x ${screen.height} at ${screen.deviceScaleFactor} x (${k.scale.toFixed(3)} x, ${k.rendering}): ` +
+                  `compose ${t.compose.toFixed(2)} ms, put on the canvas ${t.put.toFixed(2)} ms`);
+      await page.close();
+    }
+    await server.stop();
+  } finally {
+    await context.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  }
 }
 
 // Headless Chromium lets an AudioContext run without any gesture (and every evaluate of the
