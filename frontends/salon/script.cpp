@@ -159,21 +159,19 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source,
                     return fail("'" + cmd.name + "' wants X Y");
                 break;
             case Args::FingerPoint:
-                if ((!want(2) && !want(3)) || !numbers(2) || !onScreenish(cmd.numbers[0]) ||
-                    !onScreenish(cmd.numbers[1]))
-                    return fail("'" + cmd.name + "' wants X Y [FINGER]");
-                if (args.size() == 3 && !fingerNumber(args[2], cmd.finger))
+            case Args::FingerPointSeconds: {
+                // X Y, or X Y SECONDS, then an optional finger.
+                const bool timed = it->second == Args::FingerPointSeconds;
+                const size_t n = timed ? 3 : 2;
+                if ((!want(n) && !want(n + 1)) || !numbers(n) || !onScreenish(cmd.numbers[0]) ||
+                    !onScreenish(cmd.numbers[1]) ||
+                    (timed && (cmd.numbers[2] < 0 || cmd.numbers[2] > kMaxSeconds)))
+                    return fail("'" + cmd.name + "' wants X Y " + (timed ? "SECONDS " : "") + "[FINGER]");
+                if (args.size() == n + 1 && !fingerNumber(args[n], cmd.finger))
                     return fail("'" + cmd.name + "' wants a finger from 0 to " + std::to_string(kMaxFinger) +
-                                ", not '" + args[2] + "'");
+                                ", not '" + args[n] + "'");
                 break;
-            case Args::FingerPointSeconds:
-                if ((!want(3) && !want(4)) || !numbers(3) || !onScreenish(cmd.numbers[0]) ||
-                    !onScreenish(cmd.numbers[1]) || cmd.numbers[2] < 0 || cmd.numbers[2] > kMaxSeconds)
-                    return fail("'" + cmd.name + "' wants X Y SECONDS [FINGER]");
-                if (args.size() == 4 && !fingerNumber(args[3], cmd.finger))
-                    return fail("'" + cmd.name + "' wants a finger from 0 to " + std::to_string(kMaxFinger) +
-                                ", not '" + args[3] + "'");
-                break;
+            }
             case Args::Pixels:
                 if (!want(1) || !numbers(1) || !whole(cmd.numbers[0], kMaxPixels))
                     return fail("'" + cmd.name + "' wants a whole number of pixels from 0 to " +
