@@ -123,12 +123,14 @@ void PlayerSession::handle(const PlayerInput& e) {
             press->at = e.point;
             break;
         }
-        case Kind::PointerUp: {
+        case Kind::PointerUp:
+        case Kind::PointerCancel: {
             auto press = pressOf(e.pointer);
             if (press == presses_.end()) break;
+            const bool cancel = e.kind == Kind::PointerCancel;
             if (press->target == OverlayTarget::Game)
-                queue(touchCommand("up", press->finger, e.point));
-            else if (overlays_.hit(e.point) == press->target)
+                queue(touchCommand(cancel ? "cancel" : "up", press->finger, e.point));
+            else if (!cancel && overlays_.hit(e.point) == press->target)
                 perform(press->target);  // a button acts when it is pressed and released on it
             presses_.erase(press);
             break;

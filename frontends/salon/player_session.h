@@ -24,12 +24,13 @@
 
 struct PlayerInput {
     enum class Kind {
-        PointerDown,  // a finger (or the mouse button) goes down
-        PointerMove,  // it moves while down
-        PointerUp,    // it lifts
-        Back,         // the back key
-        Hidden,       // the app leaves the screen (minimised, page hidden)
-        Shown,        // it comes back
+        PointerDown,    // a finger (or the mouse button) goes down
+        PointerMove,    // it moves while down
+        PointerUp,      // it lifts
+        Back,           // the back key
+        Hidden,         // the app leaves the screen (minimised, page hidden)
+        Shown,          // it comes back
+        PointerCancel,  // the system takes the pointer away (the page's pointercancel)
     };
     Kind kind;
     engine::Vec2 point;   // pointer input: design point, clamped to the design area
