@@ -92,8 +92,8 @@ void Director::finishTransition() {
     emitSceneEvent(running_.get());
 }
 
-void Director::queueTouch(TouchPhase phase, Vec2 glPoint) {
-    input_.push_back({false, phase, glPoint, 0});
+void Director::queueTouch(TouchPhase phase, Vec2 glPoint, int id) {
+    input_.push_back({false, phase, glPoint, 0, id});
 }
 
 void Director::queueKeyReleased(int keyCode) {
@@ -109,7 +109,7 @@ void Director::deliverInput() {
         if (in.key)
             dispatcher_.dispatchKeyReleased(running_.get(), in.keyCode);
         else
-            dispatcher_.dispatchTouch(running_.get(), in.phase, in.point, getWinSize().height);
+            dispatcher_.dispatchTouch(running_.get(), in.phase, in.touchId, in.point, getWinSize().height);
     }
 }
 

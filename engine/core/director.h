@@ -65,7 +65,8 @@ public:
     bool isEnded() const { return ended_; }
 
     // --- frames -------------------------------------------------------------------------
-    void queueTouch(TouchPhase phase, Vec2 glPoint);
+    // One phase of touch `id` (the finger; 0 for the first), delivered at the next frame.
+    void queueTouch(TouchPhase phase, Vec2 glPoint, int id = 0);
     void queueKeyReleased(int keyCode);
     void stepFrame();
     unsigned long getTotalFrames() const { return frames_; }
@@ -111,6 +112,7 @@ private:
         TouchPhase phase;
         Vec2 point;
         int keyCode;
+        int touchId = 0;
     };
     struct Transition {
         std::unique_ptr<Scene> incoming;

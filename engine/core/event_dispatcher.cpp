@@ -27,7 +27,8 @@ void EventDispatcher::addListenerWithSceneGraphPriority(std::shared_ptr<TouchLis
 
 void EventDispatcher::removeListener(const TouchListener* listener) {
     std::erase_if(touchListeners_, [&](const Registration& r) { return r.listener.get() == listener; });
-    std::erase_if(claimed_, [&](const auto& l) { return l.get() == listener; });
+    for (ActiveTouch& t : touches_)
+        std::erase_if(t.claimers, [&](const auto& l) { return l.get() == listener; });
 }
 
 void EventDispatcher::removeListenersForNode(const Node* node) {
@@ -52,8 +53,15 @@ void EventDispatcher::setEnabled(bool enabled) {
 }
 
 void EventDispatcher::resetTouch() {
-    claimed_.clear();
-    touchActive_ = false;
+    touches_.clear();
+}
+
+std::vector<EventDispatcher::ActiveTouch>::iterator EventDispatcher::findTouch(int id) {
+    return std::find_if(touches_.begin(), touches_.end(), [&](const ActiveTouch& t) { return t.id == id; });
+}
+
+bool EventDispatcher::isTouchDown(int id) const {
+    return std::any_of(touches_.begin(), touches_.end(), [&](const ActiveTouch& t) { return t.id == id; });
 }
 
 void EventDispatcher::clear() {
@@ -63,42 +71,29 @@ void EventDispatcher::clear() {
     enabled_ = true;
 }
 
-void EventDispatcher::dispatchTouch(Node* root, TouchPhase phase, Vec2 glPoint, float windowHeight) {
+void EventDispatcher::dispatchTouch(Node* root, TouchPhase phase, int id, Vec2 glPoint, float windowHeight) {
+    auto active = findTouch(id);
     if (phase == TouchPhase::Began) {
-        claimed_.clear();
-        touchActive_ = true;
-        previous_ = glPoint;
+        if (active == touches_.end()) {
+            if (int(touches_.size()) >= kMaxTouches) return;
+            active = touches_.insert(touches_.end(), ActiveTouch{id, glPoint, {}});
+        } else {
+            *active = ActiveTouch{id, glPoint, {}};
+        }
     }
-    if (!touchActive_) return;
-    Touch touch(0, glPoint, previous_, windowHeight);
-    previous_ = glPoint;
+    if (active == touches_.end()) return;
+    Touch touch(id, glPoint, active->previous, windowHeight);
+    active->previous = glPoint;
 
     if (phase == TouchPhase::Began) {
-        if (!enabled_) return;
-        std::unordered_map<const Node*, int> order;
-        int next = 0;
-        drawOrder(root, order, next);
-        std::vector<std::pair<int, Registration>> candidates;
-        for (auto& r : touchListeners_) {
-            auto it = order.find(r.node);
-            if (it != order.end() && r.node->isRunning()) candidates.push_back({it->second, r});
-        }
-        // Front-most first; among listeners of one node, the earliest registered first.
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (auto& [prio, reg] : candidates) {
-            if (!enabled_) break;
-            if (!reg.listener->isEnabled() || !reg.listener->onTouchBegan) continue;
-            // The handler may unregister listeners; `reg` keeps this one alive meanwhile.
-            if (reg.listener->onTouchBegan(&touch)) {
-                claimed_.push_back(reg.listener);
-                if (reg.listener->isSwallowTouches()) break;
-            }
-        }
+        // A finger put down while the dispatcher is off stays down, claimed by nobody.
+        if (enabled_) begin(root, touch);
         return;
     }
 
-    auto claimers = claimed_;
+    // Handlers may end other touches or unregister listeners: work from a copy.
+    auto claimers = active->claimers;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touches_.erase(active);
     for (auto& l : claimers) {
         if (!enabled_) break;
         bool registered = std::any_of(touchListeners_.begin(), touchListeners_.end(),
@@ -108,7 +103,32 @@ void EventDispatcher::dispatchTouch(Node* root, TouchPhase phase, Vec2 glPoint, 
         if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(&touch);
         if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(&touch);
     }
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) resetTouch();
+}
+
+void EventDispatcher::begin(Node* root, Touch& touch) {
+    std::unordered_map<const Node*, int> order;
+    int next = 0;
+    drawOrder(root, order, next);
+    std::vector<std::pair<int, Registration>> candidates;
+    for (auto& r : touchListeners_) {
+        auto it = order.find(r.node);
+        if (it != order.end() && r.node->isRunning()) candidates.push_back({it->second, r});
+    }
+    // Front-most first; among listeners of one node, the earliest registered first.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    const int id = touch.getId();
+    for (auto& [prio, reg] : candidates) {
+        if (!enabled_) break;
+        if (!reg.listener->isEnabled() || !reg.listener->onTouchBegan) continue;
+        // The handler may unregister listeners; `reg` keeps this one alive meanwhile.
+        if (!reg.listener->onTouchBegan(&touch)) continue;
+        // Looked up afresh: the touch table may have changed under the handler.
+        auto now = findTouch(id);
+        if (now == touches_.end()) break;
+        now->claimers.push_back(reg.listener);
+        if (reg.listener->isSwallowTouches()) break;
+    }
 }
 
 void EventDispatcher::dispatchKeyReleased(Node* root, int keyCode) {

@@ -1,11 +1,13 @@
 // Input delivery. One dispatcher for the whole application with a global enabled switch:
-// while it is off, no touch or key reaches any listener. Touch listeners are one-by-one
-// and attached to a node at scene-graph priority: the front-most node's listener hears a
-// touch first; a listener whose began handler returns true claims the touch and gets its
-// moves and its end; a swallowing claimer stops the touch there. Key events go to every
-// layer of the running scene whose key handling is on. Listeners are shared: the node that
-// registered one and the dispatcher both hold it; a node's listeners go when it is
-// destroyed. Main thread only.
+// while it is off, no touch or key reaches any listener. Up to kMaxTouches fingers are down
+// at once, each a touch of its own id; each touch is delivered by itself. Touch listeners are
+// one-by-one and attached to a node at scene-graph priority: the front-most node's listener
+// hears a touch first; a listener whose began handler returns true claims that touch and gets
+// its moves and its end (or its cancel, which reaches the cancel handler only); a swallowing
+// claimer stops that touch there. A listener may hold several claimed touches at once. Key
+// events go to every layer of the running scene whose key handling is on. Listeners are
+// shared: the node that registered one and the dispatcher both hold it; a node's listeners go
+// when it is destroyed. Main thread only.
 #pragma once
 
 #include <functional>
@@ -56,11 +58,19 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
-    // Delivers one touch phase (single finger, id 0) at `glPoint` to the running scene `root`.
-    void dispatchTouch(Node* root, TouchPhase phase, Vec2 glPoint, float windowHeight);
+    // At most this many touches are in progress; a touch that begins while they are all down
+    // is left out, its moves and end with it.
+    static constexpr int kMaxTouches = 10;
+
+    // Delivers one phase of touch `id` at `glPoint` to the running scene `root`. A touch that
+    // begins with the id of one in progress replaces it (the old one's claimers hear no more of
+    // it); a move, end or cancel of an id that is not down reaches no listener.
+    void dispatchTouch(Node* root, TouchPhase phase, int id, Vec2 glPoint, float windowHeight);
+    // Whether touch `id` is in progress (down and not yet ended, cancelled or forgotten).
+    bool isTouchDown(int id) const;
     // Delivers a key release to the key layers under `root`.
     void dispatchKeyReleased(Node* root, int keyCode);
-    // Forgets the touch in progress (scene change, app to background).
+    // Forgets every touch in progress (scene change).
     void resetTouch();
     void clear();
 
@@ -71,9 +81,15 @@ private:
     };
     std::vector<Registration> touchListeners_;
     std::vector<Layer*> keyLayers_;
-    std::vector<std::shared_ptr<TouchListener>> claimed_;
-    bool touchActive_ = false;
-    Vec2 previous_;
+    struct ActiveTouch {
+        int id;
+        Vec2 previous;
+        std::vector<std::shared_ptr<TouchListener>> claimers;
+    };
+    std::vector<ActiveTouch>::iterator findTouch(int id);
+    // Offers a touch that began to the listeners, front-most first.
+    void begin(Node* root, Touch& touch);
+    std::vector<ActiveTouch> touches_;
     bool enabled_ = true;
 };
 

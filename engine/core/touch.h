@@ -1,5 +1,7 @@
-// One finger on the screen. Locations are kept in GL space (window points, origin
-// bottom-left, y up); view space has its origin at the top-left with y down.
+// One finger on the screen, named by its id: every phase of one touch carries the same id, and
+// no two touches in progress share one (an id is free again once its finger lifts). Locations
+// are kept in GL space (window points, origin bottom-left, y up); view space has its origin at
+// the top-left with y down.
 #pragma once
 
 #include "engine/core/types.h"

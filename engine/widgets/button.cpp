@@ -46,16 +46,22 @@ void Button::cancelTouch() {
 }
 
 bool Button::onTouchBegan(Touch* touch) {
-    tracking_ = highlighted_ = false;
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    if (holding_ && touch->getId() != touchId_ && dispatcher.isTouchDown(touchId_)) return false;
+    // Whatever was held before is gone without its end (a scene change, the same finger again).
+    holding_ = tracking_ = highlighted_ = false;
     if (!enabled_ || !detail::touchReaches(*this, touch->getLocation())) return false;
-    tracking_ = highlighted_ = true;
-    if (ScrollView* view = detail::enclosingScrollView(*this))
-        view->interceptChildTouch(engine::TouchPhase::Began, *touch);
+    ScrollView* view = detail::enclosingScrollView(*this);
+    if (view && view->followsAnotherFinger(*touch)) return false;
+    holding_ = tracking_ = highlighted_ = true;
+    touchId_ = touch->getId();
+    if (view) view->interceptChildTouch(engine::TouchPhase::Began, *touch);
     report(TouchPhase::Began);
     return true;
 }
 
 void Button::onTouchMoved(Touch* touch) {
+    if (!holding_ || touch->getId() != touchId_) return;
     ScrollView* view = detail::enclosingScrollView(*this);
     if (view && view->interceptChildTouch(engine::TouchPhase::Moved, *touch)) {
         cancelTouch();
@@ -71,6 +77,8 @@ void Button::onTouchMoved(Touch* touch) {
 }
 
 void Button::onTouchEnded(Touch* touch) {
+    if (!holding_ || touch->getId() != touchId_) return;
+    holding_ = false;
     if (ScrollView* view = detail::enclosingScrollView(*this))
         view->interceptChildTouch(engine::TouchPhase::Ended, *touch);
     if (!tracking_) return;
@@ -80,6 +88,8 @@ void Button::onTouchEnded(Touch* touch) {
 }
 
 void Button::onTouchCancelled(Touch* touch) {
+    if (!holding_ || touch->getId() != touchId_) return;
+    holding_ = false;
     if (ScrollView* view = detail::enclosingScrollView(*this))
         view->interceptChildTouch(engine::TouchPhase::Cancelled, *touch);
     cancelTouch();

@@ -2,7 +2,9 @@
 // image, its pressed image while the finger is on it, its disabled image while switched off (an
 // empty name keeps the normal image). Its size is the normal image's. The scene graph owns it;
 // inside a ScrollView it hands its touches to the view, which takes them over once the finger
-// drags (the button then reports Cancelled). Main thread only.
+// drags (the button then reports Cancelled). It is pressed by one finger: while that one is
+// down, other fingers on it are not claimed, nor are fingers on it while its ScrollView follows
+// another finger. Main thread only.
 #pragma once
 
 #include <functional>
@@ -56,6 +58,8 @@ private:
     detail::StateImages images_;
     TouchCallback callback_;
     bool enabled_ = true;
+    bool holding_ = false;  // the button holds a claimed touch, finger `touchId_`
+    int touchId_ = 0;
     bool tracking_ = false;     // a touch claimed by this button is in progress
     bool highlighted_ = false;  // ... and the finger is on the button
 };

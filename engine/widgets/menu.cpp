@@ -39,7 +39,14 @@ void Menu::dropTouch() {
     if (MenuItemImage* item = trackedItem()) item->selected_ = item->tracking_ = false;
 }
 
+bool Menu::otherThanTracked(const Touch& touch) const {
+    return trackedItem() && touch.getId() != touchId_ &&
+           Director::getInstance().getEventDispatcher().isTouchDown(touchId_);
+}
+
 bool Menu::onTouchBegan(Touch* touch) {
+    if (otherThanTracked(*touch)) return false;
+    // A tracked finger that is no longer down was lost without its end (a scene change).
     dropTouch();
     if (!enabled_ || !isShown()) return false;
     auto children = sortedChildren();
@@ -48,6 +55,7 @@ bool Menu::onTouchBegan(Touch* touch) {
         auto* item = dynamic_cast<MenuItemImage*>(*it);
         if (!item || !item->isEnabled() || !detail::touchReaches(*item, touch->getLocation())) continue;
         item->tracking_ = item->selected_ = true;
+        touchId_ = touch->getId();
         return true;
     }
     return false;
@@ -55,20 +63,20 @@ bool Menu::onTouchBegan(Touch* touch) {
 
 void Menu::onTouchMoved(Touch* touch) {
     MenuItemImage* item = trackedItem();
-    if (!item) return;
+    if (!item || touch->getId() != touchId_) return;
     item->selected_ = item->isEnabled() && detail::touchReaches(*item, touch->getLocation());
 }
 
 void Menu::onTouchEnded(Touch* touch) {
     MenuItemImage* item = trackedItem();
-    if (!item) return;
+    if (!item || touch->getId() != touchId_) return;
     bool inside = enabled_ && item->isEnabled() && detail::touchReaches(*item, touch->getLocation());
     item->selected_ = item->tracking_ = false;
     if (inside) item->activate();
 }
 
-void Menu::onTouchCancelled(Touch*) {
-    dropTouch();
+void Menu::onTouchCancelled(Touch* touch) {
+    if (touch->getId() == touchId_) dropTouch();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // Menu: a full-window node that holds MenuItemImage children and delivers touches to them. Like a
 // layer, its position names its bottom-left corner; items are placed in its space, so an item at
 // (0, 0) is centred on the menu's position. The menu owns its items (they are its children); it
-// listens at scene-graph priority and swallows the touches it claims. Main thread only.
+// listens at scene-graph priority and swallows the touches it claims. One finger at a time: while
+// a finger is on an item, other fingers are not claimed (they pass to what lies behind) until it
+// lifts. Main thread only.
 #pragma once
 
 #include <memory>
@@ -35,9 +37,12 @@ private:
     void onTouchCancelled(Touch* touch);
     // The item the current touch began on, if it is still one of this menu's items.
     MenuItemImage* trackedItem() const;
+    // Whether `touch` is another finger than the one on an item, which is still down.
+    bool otherThanTracked(const Touch& touch) const;
     void dropTouch();
 
     bool enabled_ = true;
+    int touchId_ = 0;  // the finger on the tracked item
 };
 
 }  // namespace engine

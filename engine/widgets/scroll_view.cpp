@@ -29,12 +29,17 @@ ScrollView::ScrollView() {
     auto listener = TouchListener::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* t) {
-        if (!touchEnabled_ || !detail::touchReaches(*this, t->getLocation())) return false;
+        if (!touchEnabled_ || followsAnotherFinger(*t) || !detail::touchReaches(*this, t->getLocation()))
+            return false;
         beginTrack(*t, true);
         return true;
     };
-    listener->onTouchMoved = [this](Touch* t) { trackMove(*t); };
-    listener->onTouchEnded = [this](Touch* t) { endTrack(*t); };
+    listener->onTouchMoved = [this](Touch* t) {
+        if (t->getId() == touchId_) trackMove(*t);
+    };
+    listener->onTouchEnded = [this](Touch* t) {
+        if (t->getId() == touchId_) endTrack(*t);
+    };
     listener->onTouchCancelled = [this](Touch* t) { interceptChildTouch(TouchPhase::Cancelled, *t); };
     Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
 }
@@ -90,7 +95,17 @@ void ScrollView::scrollToTop(float seconds, bool attenuated) {
 
 // ---- touches --------------------------------------------------------------------------------
 
+bool ScrollView::followsAnotherFinger(const Touch& touch) const {
+    return tracking_ && touch.getId() != touchId_ &&
+           Director::getInstance().getEventDispatcher().isTouchDown(touchId_);
+}
+
 bool ScrollView::interceptChildTouch(TouchPhase phase, const Touch& touch) {
+    if (phase == TouchPhase::Began) {
+        if (followsAnotherFinger(touch)) return false;
+    } else if (touch.getId() != touchId_) {
+        return false;
+    }
     switch (phase) {
         case TouchPhase::Began:
             tracking_ = false;
@@ -122,6 +137,7 @@ void ScrollView::beginTrack(const Touch& touch, bool dragNow) {
     stopMotion();  // the finger catches the content where it is
     tracking_ = true;
     dragging_ = dragNow;
+    touchId_ = touch.getId();
     touchStartWorld_ = touch.getLocation();
     dragStartPosition_ = inner_->getPosition();
     samples_.clear();

@@ -2,7 +2,9 @@
 // player drags; children are drawn clipped to the window. Its anchor is its bottom-left corner.
 // Children added through ScrollView's addChild go into the inner container, which it owns; the
 // container starts with its top edge at the window's top. Motion (drags, fling, bounce back and
-// timed scrolls) advances on the Director's frames while the view is on stage. Main thread only.
+// timed scrolls) advances on the Director's frames while the view is on stage. It follows one
+// finger: the one that started its drag (on the view or on a button in it); while that finger is
+// down, other fingers on the view or its buttons are left out. Main thread only.
 #pragma once
 
 #include <deque>
@@ -69,8 +71,12 @@ public:
     // view follows the finger; once it has moved more than kDragThreshold points along a
     // scrolling direction the view takes the touch over and this returns true, and the child
     // must end its own handling as cancelled. Moves and the end are still to be reported.
+    // Touches of other fingers than the one the view follows change nothing.
     bool interceptChildTouch(TouchPhase phase, const Touch& touch);
     static constexpr float kDragThreshold = 10.0f;
+    // Whether the view follows a finger other than `touch`'s, still down: a button in it then
+    // leaves `touch` alone.
+    bool followsAnotherFinger(const Touch& touch) const;
 
     void onEnter() override;
     void visit(DrawContext& ctx, const Affine& parentWorld, float parentOpacity) override;
@@ -105,6 +111,7 @@ private:
     // The touch being followed.
     bool tracking_ = false;
     bool dragging_ = false;
+    int touchId_ = 0;
     Vec2 touchStartWorld_;
     Vec2 dragStartPosition_;
     struct Sample {

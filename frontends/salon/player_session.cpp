@@ -1,5 +1,6 @@
 #include "frontends/salon/player_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -70,45 +71,70 @@ void PlayerSession::step() {
 }
 
 void PlayerSession::queue(ScriptCommand command) {
-    // A pointer reports many moves a frame; the game needs the latest one.
-    if (command.name == "move" && !pending_.empty() && pending_.back().name == "move") {
-        pending_.back() = std::move(command);
-        return;
+    // A pointer reports many moves a frame; the game needs the latest one of each finger. A
+    // waiting move of the same finger is replaced, looking back past other fingers' moves only.
+    if (command.name == "move") {
+        for (auto it = pending_.rbegin(); it != pending_.rend() && it->name == "move"; ++it) {
+            if (it->finger != command.finger) continue;
+            *it = std::move(command);
+            return;
+        }
     }
     pending_.push_back(std::move(command));
 }
 
+ScriptCommand PlayerSession::touchCommand(const char* name, int finger, engine::Vec2 at) {
+    ScriptCommand c = LiveSession::command(name, std::vector<double>{hundredths(at.x), hundredths(at.y)});
+    c.finger = finger;
+    return c;
+}
+
+std::vector<PlayerSession::Press>::iterator PlayerSession::pressOf(const engine::Pointer& pointer) {
+    return std::find_if(presses_.begin(), presses_.end(),
+                        [&](const Press& p) { return p.pointer == pointer; });
+}
+
+void PlayerSession::pointerDown(const PlayerInput& e) {
+    if (!e.inside || background_ || pressOf(e.pointer) != presses_.end()) return;
+    Press press{e.pointer, overlays_.hit(e.point), 0, e.point};
+    if (press.target == OverlayTarget::Game) {
+        // The lowest finger number that no pointer on the game holds; none free: left out.
+        auto taken = [&](int f) {
+            return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) {
+                return p.target == OverlayTarget::Game && p.finger == f;
+            });
+        };
+        while (press.finger <= kMaxFinger && taken(press.finger)) ++press.finger;
+        if (press.finger > kMaxFinger) return;
+        queue(touchCommand("down", press.finger, e.point));
+    }
+    presses_.push_back(press);
+}
+
 void PlayerSession::handle(const PlayerInput& e) {
-    auto at = [&](const char* name) {
-        return LiveSession::command(name, std::vector<double>{hundredths(e.point.x), hundredths(e.point.y)});
-    };
     switch (e.kind) {
-        case Kind::PointerDown: {
-            if (finger_ != Finger::Up || !e.inside || background_) break;
-            holder_ = e.pointer;
-            OverlayTarget target = overlays_.hit(e.point);
-            if (target == OverlayTarget::Game) {
-                finger_ = Finger::Game;
-                queue(at("down"));
-            } else {
-                finger_ = Finger::Overlay;
-                pressed_ = target;
-            }
-            fingerAt_ = e.point;
+        case Kind::PointerDown:
+            pointerDown(e);
+            break;
+        case Kind::PointerMove: {
+            auto press = pressOf(e.pointer);
+            if (press == presses_.end()) break;
+            if (press->target == OverlayTarget::Game) queue(touchCommand("move", press->finger, e.point));
+            press->at = e.point;
             break;
         }
-        case Kind::PointerMove:
-            if (finger_ == Finger::Up || e.pointer != holder_) break;
-            if (finger_ == Finger::Game) queue(at("move"));
-            fingerAt_ = e.point;
-            break;
         case Kind::PointerUp:
-            if (finger_ == Finger::Up || e.pointer != holder_) break;
-            if (finger_ == Finger::Game) queue(at("up"));
-            // A button acts when it is pressed and released on it.
-            if (finger_ == Finger::Overlay && overlays_.hit(e.point) == pressed_) perform(pressed_);
-            finger_ = Finger::Up;
+        case Kind::PointerCancel: {
+            auto press = pressOf(e.pointer);
+            if (press == presses_.end()) break;
+            const bool cancel = e.kind == Kind::PointerCancel;
+            if (press->target == OverlayTarget::Game)
+                queue(touchCommand(cancel ? "cancel" : "up", press->finger, e.point));
+            else if (!cancel && overlays_.hit(e.point) == press->target)
+                perform(press->target);  // a button acts when it is pressed and released on it
+            presses_.erase(press);
             break;
+        }
         case Kind::Back:
             if (background_) break;
             if (OverlayTarget t = overlays_.backTarget(); t != OverlayTarget::Game)
@@ -118,11 +144,10 @@ void PlayerSession::handle(const PlayerInput& e) {
             break;
         case Kind::Hidden:
             if (background_) break;
-            // A finger on the game when the app leaves is cancelled, as the system does.
-            if (finger_ == Finger::Game)
-                queue(LiveSession::command(
-                    "cancel", std::vector<double>{hundredths(fingerAt_.x), hundredths(fingerAt_.y)}));
-            finger_ = Finger::Up;
+            // Fingers on the game when the app leaves are cancelled, as the system does.
+            for (const Press& p : presses_)
+                if (p.target == OverlayTarget::Game) queue(touchCommand("cancel", p.finger, p.at));
+            presses_.clear();
             background_ = true;
             queue(LiveSession::command("pause"));
             break;

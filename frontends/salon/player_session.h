@@ -2,7 +2,9 @@
 // hand their pointer, back-key and hidden/shown input to one of these. A press on a stand-in's
 // overlay (banner, interstitial, prompts) goes to that overlay; one on the game becomes a
 // driver-script command carried out by a LiveSession at the next frame, at most one touch
-// phase or back key per frame, so a session replays headless to the same trace. It composes
+// phase or back key per frame, so a session replays headless to the same trace. Every pointer
+// pressed on the game is a finger of its own (the lowest finger number free while it is down),
+// the mouse as well; a pointer pressed while all the driver's fingers are down is left out. It composes
 // the game's frame with the overlays over it, only where either changed, and says where.
 // Owns the game host for its life (one per process run); main thread only.
 #pragma once
@@ -22,18 +24,18 @@
 
 struct PlayerInput {
     enum class Kind {
-        PointerDown,  // a finger (or the mouse button) goes down
-        PointerMove,  // it moves while down
-        PointerUp,    // it lifts
-        Back,         // the back key
-        Hidden,       // the app leaves the screen (minimised, page hidden)
-        Shown,        // it comes back
+        PointerDown,    // a finger (or the mouse button) goes down
+        PointerMove,    // it moves while down
+        PointerUp,      // it lifts
+        Back,           // the back key
+        Hidden,         // the app leaves the screen (minimised, page hidden)
+        Shown,          // it comes back
+        PointerCancel,  // the system takes the pointer away (the page's pointercancel)
     };
     Kind kind;
     engine::Vec2 point;   // pointer input: design point, clamped to the design area
     bool inside = false;  // pointer input: on the design area, not on a letterbox bar
-    // Pointer input: which pointer. The engine takes one touch at a time, so the first one
-    // down is the finger until it lifts; the others are left out meanwhile.
+    // Pointer input: which pointer, so that each one pressed is followed on its own.
     engine::Pointer pointer = {};
 };
 
@@ -76,6 +78,19 @@ private:
     void perform(OverlayTarget target);
     void queue(ScriptCommand command);
 
+    // A pointer that is down: on the game as finger `finger`, or on an overlay's `target`.
+    struct Press {
+        engine::Pointer pointer;
+        OverlayTarget target = OverlayTarget::Game;
+        int finger = 0;
+        engine::Vec2 at;
+    };
+    void pointerDown(const PlayerInput& input);
+    // The press of `pointer`, or end() when it is not down.
+    std::vector<Press>::iterator pressOf(const engine::Pointer& pointer);
+    // A touch command for the game, for finger `finger` at `at`.
+    static ScriptCommand touchCommand(const char* name, int finger, engine::Vec2 at);
+
     Options options_;
     GameHost host_;
     std::unique_ptr<ScriptRecorder> recorder_;  // made once the settings are known
@@ -84,11 +99,7 @@ private:
 
     // Input waiting for its frame.
     std::deque<ScriptCommand> pending_;
-    enum class Finger { Up, Game, Overlay };
-    Finger finger_ = Finger::Up;
-    engine::Pointer holder_;  // the pointer that is the finger while it is not Up
-    OverlayTarget pressed_ = OverlayTarget::Game;
-    engine::Vec2 fingerAt_;
+    std::vector<Press> presses_;
     bool background_ = false;
 
     engine::Canvas game_;    // the game's frame, drawn by the Director

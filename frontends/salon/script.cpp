@@ -9,17 +9,43 @@
 #include <sstream>
 
 namespace {
-enum class Args { None, Seconds, Count, Point, PointSeconds, Text, NameYesNo, Pixels, File, Rest };
+enum class Args {
+    None,
+    Seconds,
+    Count,
+    Point,
+    FingerPoint,
+    FingerPointSeconds,
+    Text,
+    NameYesNo,
+    Pixels,
+    File,
+    Rest
+};
 
 const std::map<std::string, Args>& commandTable() {
     static const std::map<std::string, Args> table = {
-        {"wait", Args::Seconds},       {"frames", Args::Count},     {"tap", Args::Point},
-        {"down", Args::Point},         {"move", Args::Point},       {"up", Args::Point},
-        {"cancel", Args::Point},       {"moveto", Args::PointSeconds}, {"back", Args::None},
-        {"pause", Args::None},         {"resume", Args::None},      {"shot", Args::File},
-        {"state", Args::None},         {"tree", Args::None},        {"ad-available", Args::NameYesNo},
-        {"ad-received", Args::Text},   {"ad-banner-height", Args::Pixels}, {"activity-drop", Args::Text},
-        {"echo", Args::Rest},          {"prompt", Args::Text},      {"ad-close", Args::None},
+        {"wait", Args::Seconds},
+        {"frames", Args::Count},
+        {"tap", Args::Point},
+        {"down", Args::FingerPoint},
+        {"move", Args::FingerPoint},
+        {"up", Args::FingerPoint},
+        {"cancel", Args::FingerPoint},
+        {"moveto", Args::FingerPointSeconds},
+        {"back", Args::None},
+        {"pause", Args::None},
+        {"resume", Args::None},
+        {"shot", Args::File},
+        {"state", Args::None},
+        {"tree", Args::None},
+        {"ad-available", Args::NameYesNo},
+        {"ad-received", Args::Text},
+        {"ad-banner-height", Args::Pixels},
+        {"activity-drop", Args::Text},
+        {"echo", Args::Rest},
+        {"prompt", Args::Text},
+        {"ad-close", Args::None},
     };
     return table;
 }
@@ -38,6 +64,12 @@ constexpr long kMaxSeconds = 86400;   // a day of virtual time in one command
 constexpr long kMaxPixels = 100000;
 bool whole(double v, long max) { return v >= 0 && v <= double(max) && v == std::floor(v); }
 bool onScreenish(double v) { return std::abs(v) <= 1e6; }
+bool fingerNumber(const std::string& s, int& out) {
+    double v = 0;
+    if (!toNumber(s, v) || !whole(v, kMaxFinger)) return false;
+    out = int(v);
+    return true;
+}
 
 // The shortest text that reads back as the same double, so a recording replays exactly:
 // plain digits where the number is within 17 digits of 1, else with an exponent. Written in
@@ -126,11 +158,20 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source,
                 if (!want(2) || !numbers(2) || !onScreenish(cmd.numbers[0]) || !onScreenish(cmd.numbers[1]))
                     return fail("'" + cmd.name + "' wants X Y");
                 break;
-            case Args::PointSeconds:
-                if (!want(3) || !numbers(3) || !onScreenish(cmd.numbers[0]) || !onScreenish(cmd.numbers[1]) ||
-                    cmd.numbers[2] < 0 || cmd.numbers[2] > kMaxSeconds)
-                    return fail("'" + cmd.name + "' wants X Y SECONDS");
+            case Args::FingerPoint:
+            case Args::FingerPointSeconds: {
+                // X Y, or X Y SECONDS, then an optional finger.
+                const bool timed = it->second == Args::FingerPointSeconds;
+                const size_t n = timed ? 3 : 2;
+                if ((!want(n) && !want(n + 1)) || !numbers(n) || !onScreenish(cmd.numbers[0]) ||
+                    !onScreenish(cmd.numbers[1]) ||
+                    (timed && (cmd.numbers[2] < 0 || cmd.numbers[2] > kMaxSeconds)))
+                    return fail("'" + cmd.name + "' wants X Y " + (timed ? "SECONDS " : "") + "[FINGER]");
+                if (args.size() == n + 1 && !fingerNumber(args[n], cmd.finger))
+                    return fail("'" + cmd.name + "' wants a finger from 0 to " + std::to_string(kMaxFinger) +
+                                ", not '" + args[n] + "'");
                 break;
+            }
             case Args::Pixels:
                 if (!want(1) || !numbers(1) || !whole(cmd.numbers[0], kMaxPixels))
                     return fail("'" + cmd.name + "' wants a whole number of pixels from 0 to " +
@@ -160,6 +201,7 @@ std::string formatCommand(const ScriptCommand& c) {
     std::ostringstream s;
     s << c.name;
     for (double n : c.numbers) s << ' ' << numberText(n);
+    if (c.finger != 0) s << ' ' << c.finger;
     if (!c.text.empty()) s << ' ' << c.text;
     if (c.name == "ad-available") s << (c.flag ? " yes" : " no");
     return s.str();

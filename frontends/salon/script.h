@@ -13,7 +13,11 @@ struct ScriptCommand {
     std::vector<double> numbers;  // numeric arguments, in order
     std::string text;             // the text argument (file, name, method, echo text)
     bool flag = false;            // yes/no argument
+    int finger = 0;               // down, move, up, cancel, moveto: which finger (0..kMaxFinger)
 };
+
+// Fingers are numbered 0 to kMaxFinger in scripts; one left out means finger 0.
+inline constexpr int kMaxFinger = 9;
 
 struct ScriptError {
     int line;

@@ -8,6 +8,9 @@
 #include "engine/core/trace.h"
 #include "frontends/salon/state_report.h"
 
+// A script names every finger the engine can hold at once, and no more.
+static_assert(kMaxFinger + 1 == engine::EventDispatcher::kMaxTouches);
+
 ScriptRunner::ScriptRunner(GameHost& host, bool drawEveryFrame) : host_(host), drawEveryFrame_(drawEveryFrame) {
     engine::Size win = engine::Director::getInstance().getWinSize();
     canvas_ = engine::Canvas(int(win.width), int(win.height));
@@ -23,9 +26,13 @@ void ScriptRunner::frames(long n) {
     }
 }
 
-void ScriptRunner::touch(engine::TouchPhase phase, double x, double y) {
-    engine::Director::getInstance().queueTouch(phase, {float(x), float(y)});
+void ScriptRunner::touch(engine::TouchPhase phase, double x, double y, int finger) {
+    engine::Director::getInstance().queueTouch(phase, {float(x), float(y)}, finger);
     frames(1);
+}
+
+std::pair<double, double>& ScriptRunner::lastPointer(int finger) {
+    return lastPointer_[size_t(std::clamp(finger, 0, kMaxFinger))];
 }
 
 void ScriptRunner::render() {
@@ -45,23 +52,24 @@ void ScriptRunner::run(const ScriptCommand& c) {
         touch(engine::TouchPhase::Began, c.numbers[0], c.numbers[1]);
         touch(engine::TouchPhase::Ended, c.numbers[0], c.numbers[1]);
     } else if (n == "down") {
-        touch(engine::TouchPhase::Began, c.numbers[0], c.numbers[1]);
-        lastPointer_ = {c.numbers[0], c.numbers[1]};
+        touch(engine::TouchPhase::Began, c.numbers[0], c.numbers[1], c.finger);
+        lastPointer(c.finger) = {c.numbers[0], c.numbers[1]};
     } else if (n == "move") {
-        touch(engine::TouchPhase::Moved, c.numbers[0], c.numbers[1]);
-        lastPointer_ = {c.numbers[0], c.numbers[1]};
+        touch(engine::TouchPhase::Moved, c.numbers[0], c.numbers[1], c.finger);
+        lastPointer(c.finger) = {c.numbers[0], c.numbers[1]};
     } else if (n == "up") {
-        touch(engine::TouchPhase::Ended, c.numbers[0], c.numbers[1]);
+        touch(engine::TouchPhase::Ended, c.numbers[0], c.numbers[1], c.finger);
     } else if (n == "cancel") {
-        touch(engine::TouchPhase::Cancelled, c.numbers[0], c.numbers[1]);
+        touch(engine::TouchPhase::Cancelled, c.numbers[0], c.numbers[1], c.finger);
     } else if (n == "moveto") {
         long steps = std::max(1L, std::lround(c.numbers[2] * 60.0));
-        auto [x0, y0] = lastPointer_;
+        auto [x0, y0] = lastPointer(c.finger);
         for (long i = 1; i <= steps; ++i) {
             double f = double(i) / double(steps);
-            touch(engine::TouchPhase::Moved, x0 + (c.numbers[0] - x0) * f, y0 + (c.numbers[1] - y0) * f);
+            touch(engine::TouchPhase::Moved, x0 + (c.numbers[0] - x0) * f, y0 + (c.numbers[1] - y0) * f,
+                  c.finger);
         }
-        lastPointer_ = {c.numbers[0], c.numbers[1]};
+        lastPointer(c.finger) = {c.numbers[0], c.numbers[1]};
     } else if (n == "back") {
         engine::Director::getInstance().queueKeyReleased(engine::KEY_BACK);
         frames(1);

@@ -5,6 +5,7 @@
 // take no frame. Borrows the host for its life; main thread only.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -29,11 +30,13 @@ public:
     std::function<void()> afterFrame;
 
 private:
-    void touch(engine::TouchPhase phase, double x, double y);
+    void touch(engine::TouchPhase phase, double x, double y, int finger = 0);
 
     GameHost& host_;
     bool drawEveryFrame_;
     engine::Canvas canvas_;
-    std::pair<double, double> lastPointer_{0, 0};  // where the finger is, for moveto
+    std::pair<double, double>& lastPointer(int finger);
+    // Where each finger was last put or moved, for moveto.
+    std::array<std::pair<double, double>, kMaxFinger + 1> lastPointer_{};
     unsigned long framesRun_ = 0;
 };

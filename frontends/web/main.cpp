@@ -34,10 +34,11 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int salon_ready() { return g_front != nullptr; }
 
-// kind: 0 down, 1 move, 2 up, 3 back, 4 hidden, 5 shown; (x, y) in design points.
-EMSCRIPTEN_KEEPALIVE void salon_input(int kind, float x, float y, int inside) {
-    if (!g_front || kind < 0 || kind > 5) return;
-    g_front->handle({PlayerInput::Kind(kind), {x, y}, inside != 0});
+// kind: 0 down, 1 move, 2 up, 3 back, 4 hidden, 5 shown, 6 cancel; (x, y) in design points;
+// pointer: the page's pointer id, each pointer a finger of its own.
+EMSCRIPTEN_KEEPALIVE void salon_input(int kind, float x, float y, int inside, int pointer) {
+    if (!g_front || kind < 0 || kind > 6) return;
+    g_front->handle({PlayerInput::Kind(kind), {x, y}, inside != 0, engine::Pointer{true, 0, pointer}});
 }
 
 EMSCRIPTEN_KEEPALIVE void salon_step(int frames) {

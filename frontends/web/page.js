@@ -1,7 +1,8 @@
 // The page around the game (emcc --pre-js): the <canvas> letterboxed at 3:4 (or a hint to turn
-// the tablet upright), pointer input as the finger, the back key, page hidden/shown, Web Audio,
+// the tablet upright), pointer input as fingers, the back key, page hidden/shown, Web Audio,
 // the settings kept in IndexedDB, the loading screen, the service worker for offline play,
-// share and the store page, the goodbye screen, and the frame loop of fixed 1/60 s steps. `?test` is the test mode: no frame loop, the test steps the frames through
+// share and the store page, the goodbye screen, and the frame loop of fixed 1/60 s steps.
+// `?test` is the test mode: no frame loop, the test steps the frames through
 // window.salonTest and reads the trace; input waits in the game's queue for the next step.
 (function () {
   'use strict';
@@ -297,9 +298,17 @@
     }
   }
 
-  // --- input: the first finger (or the mouse) drives; the rest are ignored -------------------
-  const INPUT = {down: 0, move: 1, up: 2, back: 3, hidden: 4, shown: 5};
-  let finger = null;
+  // --- input: every pointer down (a finger, the mouse's left button) is a finger of its own ----
+  const INPUT = {
+      down: 0,
+      move: 1,
+      up: 2,
+      back: 3,
+      hidden: 4,
+      shown: 5,
+      cancel: 6
+  };
+  const fingers = new Set();  // the pointer ids that are down
   function designPoint(e) {
     const r = canvas.getBoundingClientRect();
     const x = (e.clientX - r.left) * DESIGN_W / r.width;
@@ -314,25 +323,26 @@
     if (!started) return;
     inputsSent++;
     const p = e ? designPoint(e) : {x: 0, y: 0, inside: false};
-    Module._salon_input(kind, p.x, p.y, p.inside ? 1 : 0);
+    Module._salon_input(kind, p.x, p.y, p.inside ? 1 : 0, e ? e.pointerId : 0);
   }
   document.addEventListener('pointerdown', function (e) {
     audio.unlock();
-    if (finger !== null || !e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
-    finger = e.pointerId;
+    if (fingers.has(e.pointerId) || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    fingers.add(e.pointerId);
     send(INPUT.down, e);
     e.preventDefault();
   }, {passive: false});
-  document.addEventListener('pointermove', function (e) {
-    if (e.pointerId === finger) send(INPUT.move, e);
+  document.addEventListener('pointermove', function(e) {
+      if (fingers.has(e.pointerId)) send(INPUT.move, e);
   });
-  function lift(e) {
-    if (e.pointerId !== finger) return;
-    finger = null;
-    send(INPUT.up, e);
+  // The system taking a pointer away (a gesture of its own, a call) cancels the touch.
+  function lift(kind) {
+      return function(e) {
+          if (fingers.delete(e.pointerId)) send(kind, e);
+      };
   }
-  document.addEventListener('pointerup', lift);
-  document.addEventListener('pointercancel', lift);
+  document.addEventListener('pointerup', lift(INPUT.up));
+  document.addEventListener('pointercancel', lift(INPUT.cancel));
   document.addEventListener('keydown', function (e) {
     audio.unlock();
     if (e.key === 'Escape' || e.key === 'Backspace') {
@@ -376,6 +386,7 @@
   });
   document.addEventListener('visibilitychange', function () {
     const hidden = document.visibilityState === 'hidden';
+    if (hidden) fingers.clear();  // the game cancels them
     send(hidden ? INPUT.hidden : INPUT.shown, null);
     audio.suspend(hidden);
     last = null;

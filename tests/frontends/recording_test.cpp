@@ -56,16 +56,19 @@ void expectSameTrace(const std::vector<nlohmann::json>& window, const std::vecto
     EXPECT_EQ(a.size(), b.size()) << "one trace goes on past the other";
 }
 
-// A tour through the title, the exit prompt, a drag, the background, the play button and
-// the interstitial that the loading screen shows, ending on the level screen.
+// A tour through the title, the exit prompt, a drag with a second finger put on the title
+// meanwhile, the background, the play button and the interstitial that the loading screen
+// shows, ending on the level screen.
 const char* kTour =
     "150 key escape\n"
     "170 click 504 462\n"  // the exit prompt's No
     "200 click 386 870\n"  // the title: the menu takes no touch for three seconds of play
     "230 down 208 304\n"
     "231 move 224 320\n"
-    "231 move 240 336\n"  // two moves in one frame reach the game as the later one
+    "231 move 240 336\n"           // two moves in one frame reach the game as the later one
+    "232 finger 4 down 384 800\n"  // the title
     "233 up 240 336\n"
+    "234 finger 4 up 384 800\n"
     "260 minimize\n"
     "290 restore\n"
     "450 click 623 431\n"  // the play button
@@ -86,9 +89,11 @@ TEST(Recording, AWindowSessionReplaysHeadlessToTheSameTrace) {
         if (c.name != "frames") given.push_back(c.name + (c.text.empty() ? "" : " " + c.text));
     EXPECT_EQ(given, (std::vector<std::string>{"ad-banner-height", "back", "prompt no", "ad-available home",
                                                "ad-received home", "ad-available gameover",
-                                               "ad-received gameover", "down", "up", "down", "move", "up",
-                                               "pause", "resume", "down", "up", "ad-close"}))
+                                               "ad-received gameover", "down", "up", "down", "move", "down",
+                                               "up", "up", "pause", "resume", "down", "up", "ad-close"}))
         << window.recording;
+    EXPECT_NE(window.recording.find("\ndown 384 800 1\n"), std::string::npos)
+        << "the second finger is finger 1";
     EXPECT_EQ(sceneClasses(window.events),
               (std::vector<std::string>{"main_screen", "loading_add", "level_screen"}));
 

@@ -4,7 +4,8 @@
 //
 // usage: salon_window_session PLAN [salon options...]
 // PLAN, one step a line: FRAME down|move|up|click X Y   (design points; click: down and up
-// pushed together) | FRAME key escape|backspace | FRAME minimize|restore | FRAME quit.
+// pushed together) | FRAME finger ID down|move|up X Y (a touch screen's finger ID) |
+// FRAME key escape|backspace | FRAME minimize|restore | FRAME quit.
 // The steps of a frame are pushed before that frame (counted from 0) runs.
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +23,16 @@ namespace {
 struct Step {
     std::string what;
     engine::Vec2 point;
+    long finger = -1;  // a touch screen's finger, else the mouse
 };
 
 void push(const engine::SdlWindow& window, const Step& s) {
     using synthetic::Mouse;
+    if (s.finger >= 0) {
+        Mouse m = s.what == "down" ? Mouse::Down : s.what == "move" ? Mouse::Move : Mouse::Up;
+        synthetic::finger(window, m, s.point, SDL_FingerID(s.finger));
+        return;
+    }
     if (s.what == "down") synthetic::mouse(window, Mouse::Down, s.point);
     if (s.what == "move") synthetic::mouse(window, Mouse::Move, s.point);
     if (s.what == "up") synthetic::mouse(window, Mouse::Up, s.point);
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
         Step s;
         if (!(words >> frame >> s.what)) continue;
         if (s.what == "key") words >> s.what;
+        if (s.what == "finger") words >> s.finger >> s.what;
         words >> s.point.x >> s.point.y;
         plan.emplace(frame, s);
     }

@@ -32,6 +32,7 @@ struct Heard {
     std::string phase;
     engine::Vec2 at;
     unsigned long frame;
+    int id = 0;  // the finger
 };
 
 // A layer that takes the back key, to see what reaches the game's key handlers.
@@ -77,7 +78,7 @@ protected:
         auto hear = [this](const char* phase) {
             return [this, phase](engine::Touch* t) {
                 touches_.push_back(
-                    {phase, t->getLocation(), engine::Director::getInstance().getTotalFrames()});
+                    {phase, t->getLocation(), engine::Director::getInstance().getTotalFrames(), t->getId()});
             };
         };
         listener->onTouchBegan = [hear](engine::Touch* t) {
@@ -280,10 +281,10 @@ TEST_F(Window, ADragReachesTheGameOnePhaseAFrameWithTheLatestMoveOfEachFrame) {
     EXPECT_EQ(touches_.size(), 3u);
 }
 
-// A touch screen's finger and the mouse are each the game's finger. SDL's copy of a touch as
-// the mouse, and of a click as a touch, is not delivered again; another pointer put down
-// while one is held is left out until it is put down afresh.
-TEST_F(Window, AFingerOrTheMouseTapsAndDragsOnceWhileAnotherPointerIsLeftOut) {
+// A touch screen's fingers and the mouse are each a finger of the game's own, numbered from 0 by
+// the lowest number free. SDL's copy of a touch as the mouse, and of a click as a touch, is not
+// delivered again. Moves of two fingers in one frame reach the game as the latest of each.
+TEST_F(Window, EachFingerAndTheMouseIsAFingerOfItsOwn) {
     resize(600, 800);  // 0.78125 pixels a point: multiples of 32 points fall on whole pixels
     const struct {
         const char* name;
@@ -305,36 +306,66 @@ TEST_F(Window, AFingerOrTheMouseTapsAndDragsOnceWhileAnotherPointerIsLeftOut) {
         SCOPED_TRACE(source.name);
         touches_.clear();
         size_t before = recorded().size();
-        tap(source.press, {288, 608});
-        // A drag; the other pointer goes down, moves and lifts while it is held.
         source.press(Mouse::Down, {96, 128});
         frames(1);
         source.other(Mouse::Down, {480, 800});
+        frames(1);
+        // In one frame: the first pointer twice, the other once.
         source.press(Mouse::Move, {128, 160});
         source.other(Mouse::Move, {512, 800});
         source.press(Mouse::Move, {192, 256});
-        frames(1);
+        frames(2);
         source.other(Mouse::Up, {512, 800});
         frames(1);
+        // The other pointer down again, the first still down: finger 1 again.
+        source.other(Mouse::Down, {288, 608});
+        frames(1);
         source.press(Mouse::Up, {192, 256});
-        frames(2);
-        // Once the finger is free, the other pointer is the finger.
-        tap(source.other, {480, 800});
+        frames(1);
+        source.other(Mouse::Up, {288, 608});
+        frames(1);
 
-        const std::vector<std::pair<std::string, engine::Vec2>> expected = {
-            {"began", {288, 608}}, {"ended", {288, 608}}, {"began", {96, 128}}, {"moved", {192, 256}},
-            {"ended", {192, 256}}, {"began", {480, 800}}, {"ended", {480, 800}}};
-        ASSERT_EQ(touches_.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(touches_[i].phase, expected[i].first) << i;
-            EXPECT_NEAR(touches_[i].at.x, expected[i].second.x, 0.01) << i;
-            EXPECT_NEAR(touches_[i].at.y, expected[i].second.y, 0.01) << i;
+        const struct {
+            const char* phase;
+            int id;
+            engine::Vec2 at;
+        } expected[] = {{"began", 0, {96, 128}},  {"began", 1, {480, 800}}, {"moved", 0, {192, 256}},
+                        {"moved", 1, {512, 800}}, {"ended", 1, {512, 800}}, {"began", 1, {288, 608}},
+                        {"ended", 0, {192, 256}}, {"ended", 1, {288, 608}}};
+        ASSERT_EQ(touches_.size(), std::size(expected));
+        for (size_t i = 0; i < touches_.size(); ++i) {
+            EXPECT_EQ(touches_[i].phase, expected[i].phase) << i;
+            EXPECT_EQ(touches_[i].id, expected[i].id) << i;
+            EXPECT_NEAR(touches_[i].at.x, expected[i].at.x, 0.01) << i;
+            EXPECT_NEAR(touches_[i].at.y, expected[i].at.y, 0.01) << i;
         }
         std::vector<std::string> now = recorded();
         EXPECT_EQ(std::vector<std::string>(now.begin() + long(before), now.end()),
-                  (std::vector<std::string>{"down 288 608", "up 288 608", "down 96 128", "move 192 256",
-                                            "up 192 256", "down 480 800", "up 480 800"}));
+                  (std::vector<std::string>{"down 96 128", "down 480 800 1", "move 192 256", "move 512 800 1",
+                                            "up 512 800 1", "down 288 608 1", "up 192 256", "up 288 608 1"}));
     }
+}
+
+// Ten fingers at most: an eleventh is left out, its moves and lift with it, until one lifts.
+TEST_F(Window, AnEleventhFingerIsLeftOutUntilOneLifts) {
+    resize(600, 800);
+    for (SDL_FingerID id = 20; id <= 30; ++id)
+        synthetic::finger(window(), Mouse::Down, {96, float(32 * id)}, id);
+    frames(12);
+    synthetic::finger(window(), Mouse::Move, {128, 960}, 30);
+    synthetic::finger(window(), Mouse::Up, {128, 960}, 30);
+    frames(2);
+    ASSERT_EQ(touches_.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(touches_[size_t(i)].id, i);
+    synthetic::finger(window(), Mouse::Up, {96, 32 * 24}, 24);
+    synthetic::finger(window(), Mouse::Down, {128, 960}, 30);
+    frames(2);
+    ASSERT_EQ(touches_.size(), 12u);
+    EXPECT_EQ(touches_[10].phase, "ended");
+    EXPECT_EQ(touches_[10].id, 4);
+    EXPECT_EQ(touches_[11].phase, "began");
+    EXPECT_EQ(touches_[11].id, 4) << "the free number is taken again";
+    EXPECT_NEAR(touches_[11].at.y, 960, 0.01);
 }
 
 TEST_F(Window, EscapeAndBackspaceAreTheBackKey) {
@@ -349,14 +380,19 @@ TEST_F(Window, EscapeAndBackspaceAreTheBackKey) {
     }
 }
 
-TEST_F(Window, MinimisingCancelsTheFingerAndPausesTheGameUntilRestored) {
+TEST_F(Window, MinimisingCancelsTheFingersAndPausesTheGameUntilRestored) {
     resize(600, 800);  // 0.78125 pixels a point: multiples of 32 points fall on whole pixels
     synthetic::mouse(window(), Mouse::Down, {288, 608});
     frames(2);
-    synthetic::windowEvent(window(), SDL_WINDOWEVENT_MINIMIZED);
+    synthetic::finger(window(), Mouse::Down, {96, 128}, 5);
     frames(2);
-    ASSERT_EQ(touches_.size(), 2u);
-    EXPECT_EQ(touches_[1].phase, "cancelled");
+    synthetic::windowEvent(window(), SDL_WINDOWEVENT_MINIMIZED);
+    frames(3);
+    ASSERT_EQ(touches_.size(), 4u);
+    EXPECT_EQ(touches_[2].phase, "cancelled");
+    EXPECT_EQ(touches_[2].id, 0);
+    EXPECT_EQ(touches_[3].phase, "cancelled");
+    EXPECT_EQ(touches_[3].id, 1);
     EXPECT_EQ(traced("app", "background").size(), 1u);
     EXPECT_FALSE(engine::Director::getInstance().isAnimating());
 
@@ -364,7 +400,7 @@ TEST_F(Window, MinimisingCancelsTheFingerAndPausesTheGameUntilRestored) {
     click({288, 608});
     synthetic::windowEvent(window(), SDL_WINDOWEVENT_MINIMIZED);
     frames(1);
-    EXPECT_EQ(touches_.size(), 2u);
+    EXPECT_EQ(touches_.size(), 4u);
     EXPECT_EQ(traced("app", "background").size(), 1u);
 
     synthetic::windowEvent(window(), SDL_WINDOWEVENT_RESTORED);
@@ -372,9 +408,10 @@ TEST_F(Window, MinimisingCancelsTheFingerAndPausesTheGameUntilRestored) {
     EXPECT_EQ(traced("app", "foreground").size(), 1u);
     EXPECT_TRUE(engine::Director::getInstance().isAnimating());
     auto r = recorded();
-    ASSERT_GE(r.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(r.end() - 4, r.end()),
-              (std::vector<std::string>{"down 288 608", "cancel 288 608", "pause", "resume"}));
+    ASSERT_GE(r.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(r.end() - 6, r.end()),
+              (std::vector<std::string>{"down 288 608", "down 96 128 1", "cancel 288 608", "cancel 96 128 1",
+                                        "pause", "resume"}));
 }
 
 TEST_F(Window, ClosingTheWindowEndsTheProgramWhateverIsOpen) {

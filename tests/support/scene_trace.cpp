@@ -33,11 +33,14 @@ bool shown(const json& node) {
     return node.value("shown", false);
 }
 
-bool centreInside(const json& inner, const json& outer) {
-    Pt c = centre(inner);
-    const json& b = outer.at("box");
+bool boxContains(const json& node, Pt p) {
+    const json& b = node.at("box");
     double x = b[0].get<double>(), y = b[1].get<double>(), w = b[2].get<double>(), h = b[3].get<double>();
-    return c.x >= x && c.x <= x + w && c.y >= y && c.y <= y + h;
+    return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+}
+
+bool centreInside(const json& inner, const json& outer) {
+    return boxContains(outer, centre(inner));
 }
 
 const json* Tree::first(const std::function<bool(const json&)>& match) const {

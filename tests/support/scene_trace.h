@@ -47,6 +47,8 @@ std::string parentPath(const std::string& path);
 // The centre of a node's box, in window points.
 Pt centre(const json& node);
 bool shown(const json& node);
+// Whether window point `p` lies inside the node's box.
+bool boxContains(const json& node, Pt p);
 // Whether the centre of `inner`'s box lies inside `outer`'s box.
 bool centreInside(const json& inner, const json& outer);
 

@@ -200,6 +200,10 @@ async function main() {
       await again.close();
     });
 
+    await check(
+        'two touch points turn the spa\'s page while a tool is held, and a cancelled touch is cancelled, as natively',
+        () => twoFingersInTheSpa(context, base, nativeDir));
+
     await check('the back key, the browser\'s back button, the exit prompt\'s buttons and hiding the page act as natively', async () => {
       // The exit prompt is the host's overlay: its buttons (design points) answer it, and the
       // answer reaches the game at the next frame, as in the window.
@@ -614,6 +618,84 @@ async function figures() {
     await context.close();
     fs.rmSync(work, {recursive: true, force: true});
   }
+}
+
+// --- several fingers: tests/web/fingers.txt with real touch points --------------------------
+// The script's moves along a line (`moveto`) written out as one `move` a frame at whole points,
+// which is what a touch screen reports here; both sides play the written-out script.
+function wholePointMoves(script) {
+    const at = new Map();  // finger -> [x, y]
+    const out = [];
+    for (const raw of script.split('\n')) {
+        const [name, ...args] = raw.replace(/#.*/, '').trim().split(/\s+/);
+        const finger = (i) => (args[i] === undefined ? 0 : Number(args[i]));
+        if (name === 'moveto') {
+            const [x0, y0] = at.get(finger(3));
+            const [x1, y1] = [Number(args[0]), Number(args[1])];
+            const steps = Math.max(1, Math.round(Number(args[2]) * FPS));
+            for (let i = 1; i <= steps; i++) {
+                const x = Math.round(x0 + (x1 - x0) * i / steps), y = Math.round(y0 + (y1 - y0) * i / steps);
+                out.push(`move ${x} ${y}` + (finger(3) ? ` ${finger(3)}` : ''));
+            }
+            at.set(finger(3), [x1, y1]);
+            continue;
+        }
+        if (name === 'down' || name === 'move') at.set(finger(2), [Number(args[0]), Number(args[1])]);
+        out.push(raw);
+    }
+    return out.join('\n');
+}
+
+// Plays a script on the page with the touch commands as touch points of the DevTools protocol:
+// each dispatch lists every finger still down, and the browser makes one pointer event of the
+// one that changed. Other lines are played as play() does.
+async function playFingers(page, script) {
+    const cdp = await page.context().newCDPSession(page);
+    const down = new Map();  // finger -> design point
+    const points = () => [...down].map(([id, p]) => ({x: p.x, y: DESIGN_H - p.y, id: id}));
+    const touch = async (type, change) => {
+        const before = await page.evaluate(() => window.salonTest.inputsSent());
+        change();
+        await cdp.send(
+            'Input.dispatchTouchEvent', {type: type, touchPoints: type === 'touchCancel' ? [] : points()});
+        await page.waitForFunction((n) => window.salonTest.inputsSent() > n, before);
+        await page.evaluate(() => window.salonTest.step(1));
+    };
+    for (const raw of script.split('\n')) {
+        const line = raw.replace(/#.*/, '').trim();
+        const [name, ...args] = line.split(/\s+/);
+        const p = {x: Number(args[0]), y: Number(args[1])};
+        const id = args[2] === undefined ? 0 : Number(args[2]);
+        if (name === 'down') {
+            await touch('touchStart', () => down.set(id, p));
+        } else if (name === 'move') {
+            await touch('touchMove', () => down.set(id, p));
+        } else if (name === 'up') {
+            await touch('touchEnd', () => down.delete(id));
+        } else if (name === 'cancel') {
+            // The protocol cancels every touch point at once.
+            assert.deepStrictEqual([...down.keys()], [id], 'a cancel with only its finger down');
+            await touch('touchCancel', () => down.delete(id));
+        } else if (line !== '') {
+            if (name === 'tap') assert.strictEqual(down.size, 0, 'a tap with no finger down');
+            await play(page, line);
+        }
+    }
+    await cdp.detach();
+}
+
+async function twoFingersInTheSpa(context, base, nativeDir) {
+    const script = wholePointMoves(fs.readFileSync(path.join(__dirname, 'fingers.txt'), 'utf8'));
+    const want = nativeRun(nativeDir, script);
+    const page = await openPage(context, base);
+    await playFingers(page, script);
+    sameLines(await trace(page), want, 'two fingers in the spa');
+    assert.ok(
+        want.some((l) => l.includes('"member":"hand_pimple_remover"')),
+        'the native run reached the spa\'s tools');
+    assert.deepStrictEqual(page.salonErrors, [], 'the page threw');
+    await page.evaluate(() => window.salonTest.settled());
+    await page.close();
 }
 
 // Headless Chromium lets an AudioContext run without any gesture (and every evaluate of the

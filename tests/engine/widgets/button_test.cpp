@@ -96,6 +96,24 @@ TEST_F(ButtonTest, AButtonThatIsOffOrHiddenGetsNothingAndTheTouchGoesBehindIt) {
     EXPECT_EQ(touchesBehind, 0) << "a claimed touch is swallowed";
 }
 
+TEST_F(ButtonTest, ItIsPressedByOneFingerOthersPassBehindIt) {
+    touch(TouchPhase::Began, {200, 300}, 0);
+    touch(TouchPhase::Began, {210, 300}, 1);
+    touch(TouchPhase::Moved, {260, 300}, 1);
+    touch(TouchPhase::Ended, {260, 300}, 1);
+    EXPECT_EQ(touchesBehind, 1);
+    EXPECT_TRUE(button->isHighlighted()) << "the other finger moving off changes nothing";
+    touch(TouchPhase::Ended, {200, 300}, 0);
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::Began, Phase::Ended}));
+
+    // Once the first finger is gone, lost without its end or lifted, another one presses it.
+    phases.clear();
+    touch(TouchPhase::Began, {200, 300}, 2);
+    Director::getInstance().getEventDispatcher().resetTouch();
+    tap({200, 300});
+    EXPECT_EQ(phases, (std::vector<Phase>{Phase::Began, Phase::Began, Phase::Ended}));
+}
+
 TEST_F(ButtonTest, SwitchingTheButtonOffMidTouchCancelsIt) {
     touch(TouchPhase::Began, {200, 300});
     button->setEnabled(false);

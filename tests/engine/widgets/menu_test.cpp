@@ -102,6 +102,27 @@ TEST_F(MenuTest, AMenuThatIsOffHiddenOrHoldsNoLiveItemLetsTouchesThrough) {
     }
 }
 
+TEST_F(MenuTest, WhileAFingerIsOnTheItemOtherFingersPassBehindUntilItLifts) {
+    touch(TouchPhase::Began, {100, 200}, 0);
+    touch(TouchPhase::Began, {105, 200}, 1);
+    EXPECT_EQ(touchesBehind, 1);
+    touch(TouchPhase::Ended, {105, 200}, 1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(item->isSelected());
+    touch(TouchPhase::Ended, {100, 200}, 0);
+    EXPECT_EQ(calls, 1);
+    tap({100, 200});
+    EXPECT_EQ(calls, 2);
+
+    // A finger lost without its end (a scene change forgets it) leaves the menu free.
+    touch(TouchPhase::Began, {100, 200}, 2);
+    Director::getInstance().getEventDispatcher().resetTouch();
+    touch(TouchPhase::Began, {100, 200}, 3);
+    touch(TouchPhase::Ended, {100, 200}, 3);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(touchesBehind, 1);
+}
+
 TEST_F(MenuTest, SwitchingTheMenuOffMidTouchDropsTheRelease) {
     touch(TouchPhase::Began, {100, 200});
     menu->setEnabled(false);

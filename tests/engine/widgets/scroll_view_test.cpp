@@ -170,6 +170,33 @@ TEST_F(ScrollViewTest, ADragStartedOnAButtonScrollsOnlyPastTheThresholdAndThenCa
     }
 }
 
+TEST_F(ScrollViewTest, TheViewFollowsTheFingerThatStartedItsDragAndItsButtonsLeaveOthersOut) {
+    start();
+    touch(TouchPhase::Began, {130, 140}, 0);  // on button 1
+    touch(TouchPhase::Moved, {130, 200}, 0);
+    ASSERT_EQ(y(), kTop + 60);
+    // A second finger on the view (on one of its buttons), then dragged.
+    for (float at : {150.0f, 190.0f}) {
+        touch(TouchPhase::Began, {130, at}, 1);
+        touch(TouchPhase::Moved, {130, at + 50}, 1);
+        touch(TouchPhase::Ended, {130, at + 50}, 1);
+        EXPECT_EQ(y(), kTop + 60) << at;
+    }
+    touch(TouchPhase::Moved, {130, 210}, 0);
+    EXPECT_EQ(y(), kTop + 70) << "the first finger still drags";
+    touch(TouchPhase::Ended, {130, 210}, 0);
+    EXPECT_EQ(phases, (std::vector<std::pair<int, Phase>>{{1, Phase::Began}, {1, Phase::Cancelled}}));
+
+    // Before any drag, a finger pressed on one button keeps the view: another button is not pressed.
+    build();
+    start();
+    touch(TouchPhase::Began, {130, 140}, 0);  // button 1
+    touch(TouchPhase::Began, {130, 180}, 1);  // button 0
+    touch(TouchPhase::Ended, {130, 180}, 1);
+    touch(TouchPhase::Ended, {130, 140}, 0);
+    EXPECT_EQ(phases, (std::vector<std::pair<int, Phase>>{{1, Phase::Began}, {1, Phase::Ended}}));
+}
+
 TEST_F(ScrollViewTest, OnlyTheVisiblePartOfAButtonCanBePressed) {
     start();
     tap({130, 90});  // button 2's lower half, below the view

@@ -72,9 +72,9 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) Director::getInstance().stepFrame();
     }
-    // One touch phase, delivered by the next frame.
-    void touch(TouchPhase phase, Vec2 p) {
-        Director::getInstance().queueTouch(phase, p);
+    // One touch phase of finger `id`, delivered by the next frame.
+    void touch(TouchPhase phase, Vec2 p, int id = 0) {
+        Director::getInstance().queueTouch(phase, p, id);
         frames(1);
     }
     void tap(Vec2 p) {

@@ -76,12 +76,25 @@ TEST(BadInput, DriverScripts) {
         {"shot named with bytes that are not UTF-8", "shot \xff\xfe.png\n", nullptr, 0, ""},
         {"the smallest positive number", "tap 4.9e-324 0\n", nullptr, 0, ""},
         {"a number too large", "tap 1e400 0\n", nullptr, 2, "1: 'tap' wants X Y"},
+        // Fingers are 0 to 9: an eleventh one cannot be put down.
+        {"an eleventh finger", "down 1 1 0\ndown 1 1 9\ndown 1 1 10\n", nullptr, 2,
+         "3: 'down' wants a finger from 0 to 9, not '10'"},
+        {"a finger below 0", "wait 1\nmoveto 1 1 0.5 -1\n", nullptr, 2,
+         "2: 'moveto' wants a finger from 0 to 9"},
+        {"a finger that is not a whole number", "up 1 1 1.5\n", nullptr, 2, "1: 'up' wants a finger"},
+        {"a finger on tap", "tap 1 1 1\n", nullptr, 2, "1: 'tap' wants X Y"},
+        {"fingers lifted, moved and cancelled that were never down",
+         "up 1 1 3\nmove 2 2 4\nmoveto 3 3 0.1 5\ncancel 3 3 6\n", nullptr, 0, ""},
         {"script is a directory", "",
-         [](const std::string& dir, SalonOptions& o) { o.extra = {"--script", dir}; }, 2,
-         "cannot read script '"},
+         [](const std::string& dir, SalonOptions& o) {
+             o.extra = {"--script", dir};
+         },
+         2, "cannot read script '"},
         {"script is missing", "",
-         [](const std::string& dir, SalonOptions& o) { o.extra = {"--script", dir + "/none.txt"}; }, 2,
-         "cannot read script '"},
+         [](const std::string& dir, SalonOptions& o) {
+             o.extra = {"--script", dir + "/none.txt"};
+         },
+         2, "cannot read script '"},
     };
     for (const Case& c : cases) check(c);
 

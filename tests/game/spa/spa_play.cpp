@@ -14,6 +14,10 @@ namespace {
 std::string point(Pt p) {
     return number(p.x) + " " + number(p.y);
 }
+// " F" for another finger than the first.
+std::string finger(int f) {
+    return f == 0 ? "" : " " + std::to_string(f);
+}
 }  // namespace
 
 std::string toSpaScript(const std::string& before) {
@@ -79,10 +83,18 @@ Play& Play::raw(const std::string& lines) {
 Play& Play::wait(double seconds) { return raw("wait " + number(seconds) + "\n"); }
 Play& Play::frames(int n) { return raw("frames " + std::to_string(n) + "\n"); }
 Play& Play::tap(Pt p) { return raw("tap " + point(p) + "\n"); }
-Play& Play::down(Pt p) { return raw("down " + point(p) + "\n"); }
-Play& Play::move(Pt p) { return raw("move " + point(p) + "\n"); }
-Play& Play::up(Pt p) { return raw("up " + point(p) + "\n"); }
-Play& Play::moveTo(Pt p, double seconds) { return raw("moveto " + point(p) + " " + number(seconds) + "\n"); }
+Play& Play::down(Pt p, int f) {
+    return raw("down " + point(p) + finger(f) + "\n");
+}
+Play& Play::move(Pt p, int f) {
+    return raw("move " + point(p) + finger(f) + "\n");
+}
+Play& Play::up(Pt p, int f) {
+    return raw("up " + point(p) + finger(f) + "\n");
+}
+Play& Play::moveTo(Pt p, double seconds, int f) {
+    return raw("moveto " + point(p) + " " + number(seconds) + finger(f) + "\n");
+}
 
 Play& Play::toPage(int page) {
     while (page_ < page) {

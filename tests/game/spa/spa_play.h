@@ -55,11 +55,12 @@ public:
     Play& wait(double seconds);
     Play& frames(int n);
     Play& tap(Pt p);
-    Play& down(Pt p);
-    Play& move(Pt p);
-    Play& up(Pt p);
+    // Touch phases of finger `finger` (0, the first, when left out).
+    Play& down(Pt p, int finger = 0);
+    Play& move(Pt p, int finger = 0);
+    Play& up(Pt p, int finger = 0);
     // One move a frame along a straight line to `p` over `seconds`.
-    Play& moveTo(Pt p, double seconds);
+    Play& moveTo(Pt p, double seconds, int finger = 0);
     // Arrow taps, each followed by the page slide's rest, until page `page` is on screen.
     Play& toPage(int page);
     // A touch down on a panel item of the page on screen, then a frame.
