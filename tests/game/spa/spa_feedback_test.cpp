@@ -77,13 +77,16 @@ TEST(SpaFeedback, EveryWayTheBlinkingRestartsLeavesOneLoop) {
     const Case cases[] = {
         {"a page turn with a slice on an eye", [](Play& p) { blinkingUnderASlice(p).toPage(5); }},
         {"both slices done",
-         [](Play& p) { blinkingUnderASlice(p).placeSlice("cucumber_item_right", kRightRest).wait(3.6); }},
+         [](Play& p) {
+             p.toPage(6).placeSlice("cucumber_item_left", kLeftRest).placeSlice("cucumber_item_right", kRightRest);
+             p.wait(0.3).pick("powder_item").up(layout().item("powder_item")).wait(3.3);
+         }},
         {"the last slice taken off", [](Play& p) { blinkingUnderASlice(p).tap(kLeftRest).wait(0.4); }},
-        // A second touch turns the page while the powder is held; then the powder is released.
+        // A second finger turns the page while the powder is held; then the powder is released.
         {"the powder released",
          [](Play& p) {
              p.toPage(6).placeSlice("cucumber_item_left", kLeftRest).wait(0.3).pick("powder_item");
-             p.down(layout().previous).wait(0.9).up({400, 200}).wait(0.3);
+             p.down(layout().previous, 1).up(layout().previous, 1).wait(0.9).up({400, 200}).wait(0.3);
          }},
     };
     for (const Case& c : cases) {
