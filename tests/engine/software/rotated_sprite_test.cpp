@@ -10,6 +10,7 @@
 
 #include "engine/backends/software/detail/band_images.h"
 #include "engine/backends/software/detail/compositor.h"
+#include "pixman_reference.h"
 #include "renderer_test_support.h"
 
 namespace engine::testing {
@@ -82,20 +83,10 @@ protected:
     // The same item composed by pixman's bilinear transform, as the renderer draws other images.
     Canvas byPixman() const {
         const PreparedItem& p = builder_.items()[0];
+        PixmanSource source = itemSource(p);
+        source.repeat = PIXMAN_REPEAT_NONE;
         Canvas out = background_;
-        pixman_image_t* src = pixman_image_create_bits(p.format, p.width, p.height,
-                                                       const_cast<uint32_t*>(p.bits), p.stride * 4);
-        pixman_image_set_transform(src, &p.transform);
-        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
-        const pixman_color_t alpha{0, 0, 0, p.opacity};
-        pixman_image_t* mask = p.opacity == 0xffff ? nullptr : pixman_image_create_solid_fill(&alpha);
-        pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, out.pixels.data(), kW * 4);
-        const PixelBox& b = p.box;
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dest, b.x0, b.y0, 0, 0, b.x0, b.y0, b.x1 - b.x0,
-                                 b.y1 - b.y0);
-        for (pixman_image_t* image : {src, mask, dest})
-            if (image) pixman_image_unref(image);
+        pixmanDraw(p, source, PIXMAN_OP_OVER, p.opacity, out);
         return out;
     }
 

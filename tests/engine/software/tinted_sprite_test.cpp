@@ -11,6 +11,7 @@
 
 #include "engine/backends/software/detail/band_images.h"
 #include "engine/backends/software/detail/compositor.h"
+#include "pixman_reference.h"
 #include "renderer_test_support.h"
 
 namespace engine::testing {
@@ -136,37 +137,28 @@ protected:
                                 mul255((s >> 8) & 0xff, c.tint.g) << 8 | mul255(s & 0xff, c.tint.b);
             }
         Canvas out = background_;
-        pixman_image_t* src =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, copy.pixels.data(), p.width * 4);
-        int sx = p.box.x0 + p.offsetX, sy = p.box.y0 + p.offsetY;
-        if (p.transformed) {
-            pixman_image_set_transform(src, &p.transform);
-            pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-            pixman_image_set_repeat(src, p.repeat);
-            sx = p.box.x0, sy = p.box.y0;
+        const PixmanSource source{copy.pixels.data(), PIXMAN_a8r8g8b8, p.width, p.height, p.width, p.repeat};
+        const uint16_t opacity =
+            straight || c.opacity >= 1 ? 0xffff : uint16_t(std::lround(c.opacity * 65535.0));
+        if (p.op != PIXMAN_OP_SRC) {
+            pixmanDraw(p, source, p.op, opacity, out);
+            return out;
         }
-        const pixman_color_t alpha{0, 0, 0, uint16_t(std::lround(c.opacity * 65535.0))};
-        pixman_image_t* mask = straight || c.opacity >= 1 ? nullptr : pixman_image_create_solid_fill(&alpha);
-        pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, out.pixels.data(), kW * 4);
+        // The per-pixel equation: the copy sampled, then the equation over the covered pixels.
         const PixelBox& b = p.box;
         const int w = b.x1 - b.x0, h = b.y1 - b.y0;
-        if (p.op == PIXMAN_OP_SRC) {
-            // The per-pixel equation: the copy sampled, then the equation over the covered pixels.
-            Canvas samples(w, h);
-            pixman_image_t* into =
-                pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, samples.pixels.data(), w * 4);
-            pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, into, sx, sy, 0, 0, 0, 0, w, h);
-            pixman_image_unref(into);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    if (software::coversCentre(p, b.x0 + x, b.y0 + y))
-                        out.at(b.x0 + x, b.y0 + y) =
-                            software::glBlendPixel(samples.at(x, y), out.at(b.x0 + x, b.y0 + y), c.blend);
-        } else {
-            pixman_image_composite32(p.op, src, mask, dest, sx, sy, 0, 0, b.x0, b.y0, w, h);
-        }
-        for (pixman_image_t* image : {src, mask, dest})
-            if (image) pixman_image_unref(image);
+        int sx = 0, sy = 0;
+        pixman_image_t* src = pixmanSourceImage(p, source, sx, sy);
+        Canvas samples(w, h);
+        pixman_image_t* into = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, samples.pixels.data(), w * 4);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, into, sx, sy, 0, 0, 0, 0, w, h);
+        pixman_image_unref(into);
+        pixman_image_unref(src);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (software::coversCentre(p, b.x0 + x, b.y0 + y))
+                    out.at(b.x0 + x, b.y0 + y) =
+                        software::glBlendPixel(samples.at(x, y), out.at(b.x0 + x, b.y0 + y), c.blend);
         return out;
     }
 
