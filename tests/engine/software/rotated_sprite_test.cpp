@@ -10,8 +10,8 @@
 
 #include "engine/backends/software/detail/band_images.h"
 #include "engine/backends/software/detail/compositor.h"
-#include "pixman_reference.h"
 #include "renderer_test_support.h"
+#include "sprite_test_support.h"
 
 namespace engine::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/backends/software/detail/band_images.h"
 #include "engine/backends/software/detail/compositor.h"
 #include "engine/backends/software/detail/scaled_image_cache.h"
-#include "pixman_reference.h"
 #include "renderer_test_support.h"
+#include "sprite_test_support.h"
 
 namespace engine::testing {
 namespace {
@@ -117,12 +117,7 @@ TEST_P(ScaledSprite, any_split_into_boxes_composes_the_same_pixels) {
     ASSERT_FALSE(builder_.items()[0].transformed);
     std::mt19937 rng(11);
     for (int round = 0; round < 4; ++round) {
-        std::vector<int> xs{0, kW}, ys{0, kH};
-        for (int i = 0; i < 3; ++i) xs.push_back(int(rng() % kW)), ys.push_back(int(rng() % kH));
-        std::sort(xs.begin(), xs.end()), std::sort(ys.begin(), ys.end());
-        std::vector<PixelBox> boxes;
-        for (size_t i = 0; i + 1 < xs.size(); ++i)
-            for (size_t j = 0; j + 1 < ys.size(); ++j) boxes.push_back({xs[i], ys[j], xs[i + 1], ys[j + 1]});
+        const std::vector<PixelBox> boxes = randomBoxes(rng, kW, kH);
         EXPECT_EQ(draw(boxes).pixels, want.pixels) << "round " << round;
     }
 }

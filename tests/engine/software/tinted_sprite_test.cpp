@@ -11,8 +11,8 @@
 
 #include "engine/backends/software/detail/band_images.h"
 #include "engine/backends/software/detail/compositor.h"
-#include "pixman_reference.h"
 #include "renderer_test_support.h"
+#include "sprite_test_support.h"
 
 namespace engine::testing {
 namespace {
@@ -192,12 +192,7 @@ TEST_P(TintedSprite, any_split_into_boxes_composes_the_same_pixels) {
     const Canvas whole = composed({{0, 0, kW, kH}});
     std::mt19937 rng(11);
     for (int round = 0; round < 6; ++round) {
-        std::vector<int> xs{0, kW}, ys{0, kH};
-        for (int i = 0; i < 3; ++i) xs.push_back(int(rng() % kW)), ys.push_back(int(rng() % kH));
-        std::sort(xs.begin(), xs.end()), std::sort(ys.begin(), ys.end());
-        std::vector<PixelBox> boxes;
-        for (size_t i = 0; i + 1 < xs.size(); ++i)
-            for (size_t j = 0; j + 1 < ys.size(); ++j) boxes.push_back({xs[i], ys[j], xs[i + 1], ys[j + 1]});
+        const std::vector<PixelBox> boxes = randomBoxes(rng, kW, kH);
         EXPECT_EQ(composed(boxes).pixels, whole.pixels) << "round " << round;
     }
 }

@@ -1,10 +1,14 @@
-// Pixman's own drawing of a prepared image item: the reference the renderer's own samplers are
-// held to in the sprite tests. Every pixman image made here is released before returning.
+// What the sprite sampler tests share: pixman's own drawing of a prepared image item, the
+// reference the renderer's own samplers are held to (every pixman image made here is released
+// before returning), and random splits of a target into boxes.
 #pragma once
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
+#include <vector>
 
 #include "engine/backends/software/detail/compositor.h"
 #include "engine/core/canvas.h"
@@ -54,6 +58,18 @@ inline void pixmanDraw(const software::PreparedItem& p, const PixmanSource& s, p
     pixman_image_composite32(op, src, mask, dest, sx, sy, 0, 0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     for (pixman_image_t* image : {src, mask, dest})
         if (image) pixman_image_unref(image);
+}
+
+// The w x h target cut at three random columns and rows into a grid of boxes.
+inline std::vector<software::PixelBox> randomBoxes(std::mt19937& rng, int w, int h) {
+    std::vector<int> xs{0, w}, ys{0, h};
+    for (int i = 0; i < 3; ++i)
+        xs.push_back(int(rng() % unsigned(w))), ys.push_back(int(rng() % unsigned(h)));
+    std::sort(xs.begin(), xs.end()), std::sort(ys.begin(), ys.end());
+    std::vector<software::PixelBox> boxes;
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < ys.size(); ++j) boxes.push_back({xs[i], ys[j], xs[i + 1], ys[j + 1]});
+    return boxes;
 }
 
 }  // namespace engine::testing
