@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +104,7 @@ SalonRun runProgramOn(const std::string& program, const std::string& pack, const
     }
     for (auto& a : options.extra) args.push_back(a);
     g_lastDir = dir;
-    run.status = runProgram(args, dir, "/dev/null", errPath);
+    run.status = runProgram(args, dir, "/dev/null", errPath, &run.peakKilobytes);
     if (run.status < 0) return run;
     run.stderrText = readText(errPath);
     run.events = readEvents(eventsPath);
@@ -122,7 +123,7 @@ SalonRun runInstalledSalon(const std::string& program, const std::string& script
 }
 
 int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
-               const std::string& err) {
+               const std::string& err, long* peakKilobytes) {
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
@@ -142,7 +143,9 @@ int runProgram(const std::vector<std::string>& args, const std::string& dir, con
         return -1;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (peakKilobytes) *peakKilobytes = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

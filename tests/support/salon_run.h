@@ -10,6 +10,7 @@ struct SalonRun {
     int status = -1;
     std::string stderrText;
     std::vector<nlohmann::json> events;
+    long peakKilobytes = 0;  // the program's peak resident memory (getrusage's ru_maxrss)
 
     // Events of `type`, optionally only those whose `field` equals `value`.
     std::vector<nlohmann::json> of(const std::string& type) const;
@@ -44,9 +45,10 @@ SalonRun runInstalledSalon(const std::string& program, const std::string& script
 
 // Runs `args` (the program first, by path) in `dir` with its standard output and error
 // written to the files given (empty: this process's own), and returns its exit status (128 +
-// the signal when killed; -1 when it cannot start, with a test failure).
+// the signal when killed; -1 when it cannot start, with a test failure). `peakKilobytes`, when
+// given, receives the program's peak resident memory.
 int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
-               const std::string& err);
+               const std::string& err, long* peakKilobytes = nullptr);
 
 // A whole file as text (empty when it cannot be read), and a JSON Lines trace file's events.
 std::string readText(const std::string& path);

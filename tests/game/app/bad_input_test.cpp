@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -53,16 +55,87 @@ void check(const Case& c) {
     EXPECT_TRUE(r.lastState()["scene"].is_string()) << "the game is still running";
 }
 
-// An asset directory like the built pack, each file a link into it, with `name` replaced
-// by whatever `plant` puts at its path.
-std::string packWith(const std::string& dir, const std::string& name, const std::function<void(const std::string&)>& plant) {
+// An asset directory like the built pack, each file a link into it, with each of `names`
+// replaced by whatever `plant` puts at its path.
+std::string packWith(const std::string& dir, const std::vector<std::string>& names,
+                     const std::function<void(const std::string&)>& plant) {
     std::string assets = dir + "/assets";
     fs::create_directories(assets);
     for (const auto& e : fs::directory_iterator(SALON_BINARY_DIR "/assets"))
-        if (e.path().filename() != name) fs::create_symlink(e.path(), assets / e.path().filename());
-    plant(assets + "/" + name);
+        if (std::find(names.begin(), names.end(), e.path().filename()) == names.end())
+            fs::create_symlink(e.path(), assets / e.path().filename());
+    for (const std::string& name : names) plant(assets + "/" + name);
     return assets;
 }
+std::string packWith(const std::string& dir, const std::string& name, const std::function<void(const std::string&)>& plant) {
+    return packWith(dir, std::vector<std::string>{name}, plant);
+}
+
+// Peak memory bounds for the big inputs. AddressSanitizer keeps up to 256 MB of freed blocks
+// in quarantine and adds shadow memory, so its builds get that much more room.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSanitizerRoomMb = 512;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kSanitizerRoomMb = 512;
+#else
+constexpr long kSanitizerRoomMb = 0;
+#endif
+#else
+constexpr long kSanitizerRoomMb = 0;
+#endif
+
+void expectPeakUnder(const SalonRun& r, long megabytes, const std::string& what) {
+    const long bound = megabytes + kSanitizerRoomMb;
+    EXPECT_GT(r.peakKilobytes, 0);
+    EXPECT_LT(r.peakKilobytes / 1024, bound) << what << ": peak " << r.peakKilobytes / 1024 << " MB, bound "
+                                             << bound << " MB";
+    std::printf("[ peak     ] %s: %ld MB (bound %ld MB)\n", what.c_str(), r.peakKilobytes / 1024, bound);
+}
+
+void putBigEndian(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += char(v >> shift);
+}
+void putChunk(std::string& out, const char* type, const std::string& data) {
+    putBigEndian(out, uint32_t(data.size()));
+    std::string body = type + data;
+    out += body;
+    putBigEndian(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+// A well-formed RGBA PNG of `side` x `side` half-transparent grey pixels (small: it compresses well).
+std::string bigPng(uint32_t side) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    putBigEndian(header, side);
+    putBigEndian(header, side);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    putChunk(png, "IHDR", header);
+    z_stream z{};
+    deflateInit(&z, 6);
+    std::string row(size_t(side) * 4 + 1, '\x80'), packed;
+    row[0] = 0;  // no filter
+    std::vector<char> out(1 << 16);
+    for (uint32_t y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        z.next_in = reinterpret_cast<Bytef*>(last ? nullptr : row.data());
+        z.avail_in = last ? 0 : uInt(row.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            packed.append(out.data(), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    putChunk(png, "IDAT", packed);
+    putChunk(png, "IEND", "");
+    return png;
+}
+
+// The images the title screen shows.
+const std::vector<std::string> kTitleImages = {"Character_2_EB.png", "Character_blink_2.png", "Main_Rays.png",
+                                               "Main_Star_Bt.png",   "Play_main_screen.png",  "Speaker_On.png",
+                                               "bg_main.png",        "more_button.png",       "title.png"};
 
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -163,6 +236,42 @@ TEST(BadInput, ImageFiles) {
          0, "declares 30000 x 30000 pixels; refused"},
     };
     for (const Case& c : cases) check(c);
+}
+
+TEST(BadInput, ImageBombsStayWithinTheMemoryBudget) {
+    struct Bomb {
+        const char* name;
+        std::string png;
+        const char* message;
+        long boundMb;
+    };
+    const std::string declared = [] {
+        std::string png = bytesOf(SALON_BINARY_DIR "/assets/bg_main.png");
+        const char size[8] = {0, 0, 0x20, 0, 0, 0, 0x20, 0};  // 8192 x 8192
+        png.replace(16, 8, size, 8);
+        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data()) + 12, 17);
+        for (int i = 0; i < 4; ++i) png[size_t(29 + i)] = char(crc >> (24 - 8 * i));
+        return png;
+    }();
+    const Bomb bombs[] = {
+        // Refused from their headers: nothing is decoded.
+        {"nine title images declaring 8192 x 8192", declared, "declares 8192 x 8192 pixels; refused", 300},
+        // Accepted (64 MB each decoded, 576 MB together): the budget drops the least recently
+        // used; the frame shot draws all nine at once, which the budget lets through.
+        {"nine title images of 4096 x 4096", bigPng(4096), "", 1024},
+    };
+    for (const Bomb& b : bombs) {
+        SCOPED_TRACE(b.name);
+        const std::string png = b.png;
+        std::string assets = packWith(freshDirectory("bombs"), kTitleImages,
+                                      [&png](const std::string& p) { std::ofstream(p, std::ios::binary) << png; });
+        SalonRun r = runSalon("wait 1\nshot title.png\n" + kTail, {.data = "", .extra = {"--assets", assets}});
+        ASSERT_EQ(r.status, 0) << r.stderrText;
+        EXPECT_EQ(r.of("file", "ok", true).size(), 1u);
+        if (*b.message) EXPECT_TRUE(anyContains(r.logLines(), b.message)) << b.message;
+        EXPECT_EQ(r.events.back()["text"], "the end");
+        expectPeakUnder(r, b.boundMb, b.name);
+    }
 }
 
 TEST(BadInput, AssetDirectories) {
