@@ -100,11 +100,12 @@ SalonRun runProgramOn(const std::string& program, const std::string& pack, const
     }
     if (!options.demo) {
         args.push_back("--script");
-        args.push_back(scriptPath);
+        args.push_back(options.scriptOnStdin ? "-" : scriptPath);
     }
     for (auto& a : options.extra) args.push_back(a);
     g_lastDir = dir;
-    run.status = runProgram(args, dir, "/dev/null", errPath, &run.peakKilobytes);
+    run.status = runProgram(args, dir, "/dev/null", errPath, &run.peakKilobytes,
+                            options.scriptOnStdin ? scriptPath : "");
     if (run.status < 0) return run;
     run.stderrText = readText(errPath);
     run.events = readEvents(eventsPath);
@@ -123,7 +124,7 @@ SalonRun runInstalledSalon(const std::string& program, const std::string& script
 }
 
 int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
-               const std::string& err, long* peakKilobytes) {
+               const std::string& err, long* peakKilobytes, const std::string& in) {
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
@@ -132,6 +133,7 @@ int runProgram(const std::vector<std::string>& args, const std::string& dir, con
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const int mode = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!in.empty()) posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), mode, 0644);
     if (!err.empty()) posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), mode, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());

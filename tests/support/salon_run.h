@@ -26,6 +26,7 @@ struct SalonOptions {
     std::string data;                // writable directory; empty: a fresh temporary one
     std::vector<std::string> extra;  // more command-line arguments
     bool demo = false;               // run the built-in demo (no --script), in a fresh directory
+    bool scriptOnStdin = false;      // give the script on standard input (--script -), not as a file
 };
 
 // The working directory of the last run (where a demo writes its screenshots).
@@ -46,9 +47,10 @@ SalonRun runInstalledSalon(const std::string& program, const std::string& script
 // Runs `args` (the program first, by path) in `dir` with its standard output and error
 // written to the files given (empty: this process's own), and returns its exit status (128 +
 // the signal when killed; -1 when it cannot start, with a test failure). `peakKilobytes`, when
-// given, receives the program's peak resident memory.
+// given, receives the program's peak resident memory; `in`, when not empty, is the file read
+// as its standard input.
 int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
-               const std::string& err, long* peakKilobytes = nullptr);
+               const std::string& err, long* peakKilobytes = nullptr, const std::string& in = "");
 
 // A whole file as text (empty when it cannot be read), and a JSON Lines trace file's events.
 std::string readText(const std::string& path);

@@ -19,8 +19,12 @@ constexpr int kSide = 64;
 constexpr size_t kImageBytes = size_t(kSide) * kSide * 4;
 
 // Five images of one size, each of its own colour: "0.png" ... "4.png".
-uint32_t colourOf(int i) { return Canvas::argb(255, uint8_t(40 * i), 0, 0); }
-std::string nameOf(int i) { return std::to_string(i) + ".png"; }
+uint32_t colourOf(int i) {
+    return Canvas::argb(255, uint8_t(40 * i), 0, 0);
+}
+std::string nameOf(int i) {
+    return std::to_string(i) + ".png";
+}
 
 class TextureBudget : public ::testing::Test {
 protected:

@@ -166,6 +166,33 @@ TEST(BadInput, DriverScripts) {
     EXPECT_TRUE(fs::exists(lastRunDirectory() + "/\xff.png")) << "the file keeps its real name";
 }
 
+TEST(BadInput, LongScriptsAreReadAsTheyRun) {
+    // 10 MB of `wait 0` (1.4 million lines): the driver holds a line at a time.
+    std::string waits;
+    for (int i = 0; i < 1'400'000; ++i) waits += "wait 0\n";
+    for (bool onStdin : {false, true}) {
+        SCOPED_TRACE(onStdin ? "on standard input" : "from a file");
+        SalonRun r = runSalon(waits + kTail, {.data = "", .extra = {}, .demo = false, .scriptOnStdin = onStdin});
+        ASSERT_EQ(r.status, 0) << r.stderrText;
+        EXPECT_EQ(r.events.back()["text"], "the end");
+        expectPeakUnder(r, 100, std::string("10 MB script ") + (onStdin ? "on standard input" : "from a file"));
+    }
+
+    const std::string longLine = "echo " + std::string(100'000, 'x') + "\n";
+    SalonRun r = runSalon("wait 0\n" + longLine);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.stderrText.find(":2: line longer than 65536 bytes"), std::string::npos) << r.stderrText;
+    EXPECT_TRUE(r.events.empty()) << "a script file is checked whole before it runs";
+
+    // From a pipe the script runs as it arrives: what came before the bad line has run.
+    r = runSalon("echo before\nwait 0.5\n" + longLine + "echo after\n",
+                 {.data = "", .extra = {}, .demo = false, .scriptOnStdin = true});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.stderrText.find("-:3: line longer than 65536 bytes"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(r.of("mark").size(), 1u);
+    EXPECT_EQ(r.of("mark", "text", "before").size(), 1u);
+}
+
 TEST(BadInput, SettingsFiles) {
     auto plant = [](std::function<void(const std::string&)> make) {
         return [make](const std::string& dir, SalonOptions& o) {

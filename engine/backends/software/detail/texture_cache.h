@@ -61,11 +61,12 @@ private:
         bool failed = false;          // the file did not load: not tried again
         bool opaque = false;
         int width = 0, height = 0;
-        uint64_t lastUse = 0;   // tick of the last get()
-        uint64_t drawUse = 0;   // the draw that used it last
+        uint64_t lastUse = 0;  // tick of the last get()
+        uint64_t drawUse = 0;  // the draw that used it last
     };
 
-    bool addEncoded(const std::string& name, Source source, const std::vector<uint8_t>& bytes, std::string* error);
+    bool addEncoded(const std::string& name, Source source, const std::vector<uint8_t>& bytes,
+                    std::string* error);
     // Decodes the entry's pixels from its file or bytes; false when they do not decode.
     bool decode(const std::string& name, Entry& entry, std::string* error);
     void store(Entry& entry, std::optional<Canvas> image);
