@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,7 +125,13 @@ SalonRun runInstalledSalon(const std::string& program, const std::string& script
 
 int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
                const std::string& err, long* peakKilobytes, const std::string& in) {
+    // Measured through the small launcher, so the figure is the program's alone.
     std::vector<std::string> copy = args;
+    std::string peakFile;
+    if (peakKilobytes) {
+        peakFile = (fs::absolute(dir) / "peak-memory.txt").string();
+        copy.insert(copy.begin(), {SALON_PEAK_MEMORY, peakFile});
+    }
     std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -145,9 +151,8 @@ int runProgram(const std::vector<std::string>& args, const std::string& dir, con
         return -1;
     }
     int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    if (peakKilobytes) *peakKilobytes = usage.ru_maxrss;
+    waitpid(pid, &status, 0);
+    if (peakKilobytes) *peakKilobytes = std::atol(readText(peakFile).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -228,6 +228,51 @@ TEST(BadInput, SettingsFiles) {
     };
     for (const Case& c : cases) check(c);
 
+    // Big valid files, in the store's own layout: `filler` entries, padded to `bytes` exactly.
+    auto bigFile = [](size_t bytes) {
+        std::string text = "<?xml version=\"1.0\"?>\n<settings>\n";
+        const std::string end = "</settings>\n";
+        for (int i = 0; text.size() + 200 + end.size() < bytes; ++i)
+            text += "  <entry key=\"filler" + std::to_string(i) + "\" type=\"int\" value=\"" + std::to_string(i) + "\" />\n";
+        const size_t rest = bytes - text.size() - end.size();
+        const std::string shell = "  <entry key=\"\" type=\"bool\" value=\"true\" />\n";
+        text += "  <entry key=\"" + std::string(rest - shell.size(), 'p') + "\" type=\"bool\" value=\"true\" />\n";
+        return text + end;
+    };
+    const size_t cap = 8u << 20;
+    struct Big {
+        const char* name;
+        size_t bytes;
+        bool saved;          // the launch's save (FirstTime, LevelNo) goes through
+        const char* message;
+    };
+    const Big bigs[] = {
+        {"valid, just under the cap", cap - 4096, true, ""},
+        {"valid, at the cap: the launch's save would pass it", cap, false, "over the cap of 8388608 bytes; the file is kept as it was"},
+        {"valid, over the cap", cap + 1, true, "(larger than 8388608 bytes); kept as"},
+    };
+    for (const Big& b : bigs) {
+        SCOPED_TRACE(b.name);
+        std::string data = freshDirectory("big-settings");
+        const std::string file = bigFile(b.bytes);
+        ASSERT_EQ(file.size(), b.bytes);
+        std::ofstream(data + "/UserDefault.xml", std::ios::binary) << file;
+        SalonRun r = runSalon("wait 0.1\necho the end\n", {.data = data, .extra = {}});
+        ASSERT_EQ(r.status, 0) << r.stderrText;
+        ASSERT_EQ(r.of("store-save").size(), 1u);
+        EXPECT_EQ(r.of("store-save")[0]["ok"], b.saved);
+        if (*b.message) EXPECT_TRUE(anyContains(r.logLines(), b.message)) << b.message;
+        expectPeakUnder(r, 100, std::string("settings file ") + b.name);
+        const std::string after = bytesOf(data + "/UserDefault.xml");
+        EXPECT_LE(after.size(), cap) << "never written larger than the next start reads";
+        if (!b.saved) EXPECT_EQ(after, file) << "the old file is kept";
+        // The next start reads what was saved, whole.
+        SalonRun next = runSalon("state\n", {.data = data, .extra = {}});
+        ASSERT_EQ(next.status, 0);
+        EXPECT_EQ(next.lastState()["store"].contains("filler0"), b.bytes <= cap);
+        EXPECT_EQ(after.find("\"FirstTime\"") != std::string::npos, b.saved);
+    }
+
     std::string data = freshDirectory("older-bad");
     std::ofstream(data + "/UserDefault.xml.bad") << "older";
     std::ofstream(data + "/UserDefault.xml") << "<settings><entry";
