@@ -15,6 +15,7 @@
 #include "frontends/salon/script.h"
 #include "frontends/salon/script_lines.h"
 #include "frontends/salon/script_runner.h"
+#include "frontends/salon/stop_signals.h"
 
 namespace {
 
@@ -86,8 +87,12 @@ int runHeadless(const Options& options) {
         GameHost host(options, &audio, false);
         host.launch();
         ScriptRunner runner(host, options.drawEveryFrame);
+        // A stop signal ends the run after the frame under way (a long `wait` included).
+        runner.afterFrame = [] {
+            if (stopSignal()) engine::Director::getInstance().end();
+        };
         bool good = eachCommand(*lines, scriptName, [&runner](const ScriptCommand& c) {
-            if (engine::Director::getInstance().isEnded()) return false;
+            if (engine::Director::getInstance().isEnded() || stopSignal()) return false;
             runner.run(c);
             return true;
         });
@@ -98,6 +103,10 @@ int runHeadless(const Options& options) {
     }
     engine::trace::setSink(nullptr);
     events->flush();
+    if (status == 0 && stopSignal()) {
+        std::fprintf(stderr, "salon: stopped by %s after the frame under way\n", stopSignalName(stopSignal()).c_str());
+        status = stopStatus(stopSignal());
+    }
     if (status != 0) return status;
     if (!*events) {
         std::fprintf(stderr, "salon: the event trace could not be written completely%s%s\n",

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,12 +127,22 @@ SalonRun runInstalledSalon(const std::string& program, const std::string& script
 int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
                const std::string& err, long* peakKilobytes, const std::string& in) {
     // Measured through the small launcher, so the figure is the program's alone.
-    std::vector<std::string> copy = args;
+    std::vector<std::string> command = args;
     std::string peakFile;
     if (peakKilobytes) {
         peakFile = (fs::absolute(dir) / "peak-memory.txt").string();
-        copy.insert(copy.begin(), {SALON_PEAK_MEMORY, peakFile});
+        command.insert(command.begin(), {SALON_PEAK_MEMORY, peakFile});
     }
+    pid_t pid = startProgram(command, dir, out, err, in);
+    if (pid < 0) return -1;
+    int status = waitProgram(pid);
+    if (peakKilobytes) *peakKilobytes = std::atol(readText(peakFile).c_str());
+    return status;
+}
+
+pid_t startProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
+                   const std::string& err, const std::string& in) {
+    std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -150,9 +161,13 @@ int runProgram(const std::vector<std::string>& args, const std::string& dir, con
         ADD_FAILURE() << "cannot start " << argv[0];
         return -1;
     }
+    return pid;
+}
+
+int waitProgram(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (peakKilobytes) *peakKilobytes = std::atol(readText(peakFile).c_str());
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -2,6 +2,8 @@
 // scenario tests drive the game (each run is a fresh process with fresh game state).
 #pragma once
 
+#include <sys/types.h>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -51,6 +53,12 @@ SalonRun runInstalledSalon(const std::string& program, const std::string& script
 // as its standard input.
 int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
                const std::string& err, long* peakKilobytes = nullptr, const std::string& in = "");
+
+// The two halves of runProgram: starts `args` as above and returns its process id (-1 when it
+// cannot start, with a test failure), and waits for it to end, returning its status as above.
+pid_t startProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
+                   const std::string& err, const std::string& in = "");
+int waitProgram(pid_t pid);
 
 // A whole file as text (empty when it cannot be read), and a JSON Lines trace file's events.
 std::string readText(const std::string& path);
