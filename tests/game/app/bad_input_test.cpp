@@ -346,6 +346,23 @@ TEST(BadInput, ImageBombsStayWithinTheMemoryBudget) {
     }
 }
 
+TEST(BadInput, SoundFiles) {
+    // Sparse: the size is there without the disk space.
+    auto sized = [](uintmax_t bytes) {
+        return [bytes](const std::string& dir, SalonOptions& o) {
+            o.extra = {"--assets", packWith(dir, "zenobra.mp3", [bytes](const std::string& p) {
+                           std::ofstream(p, std::ios::binary) << "ID3";
+                           fs::resize_file(p, bytes);
+                       })};
+        };
+    };
+    const Case cases[] = {
+        {"an effect over the cap", "wait 1\n", sized(uintmax_t(16) << 20 | 1), 0,
+         "zenobra.mp3\" is 16777217 bytes, over the cap of 16777216 bytes for a sound decoded whole; not played"},
+    };
+    for (const Case& c : cases) check(c);
+}
+
 TEST(BadInput, AssetDirectories) {
     const Case cases[] = {
         {"missing", "", [](const std::string& dir, SalonOptions& o) { o.extra = {"--assets", dir + "/none"}; }, 2,
