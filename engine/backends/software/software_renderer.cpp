@@ -42,7 +42,7 @@ struct SoftwareRenderer::Impl {
     // Composes the prepared items into `boxes` (disjoint), each filled with `background` first.
     void compose(Canvas& target, const std::vector<software::PixelBox>& boxes,
                  std::optional<uint32_t> background);
-    // After a draw: the frame's images may go; brushes resampled from dropped ones go with them.
+    // After a draw: the frame's images may go.
     void endDraw();
 };
 
@@ -101,7 +101,8 @@ bool drawable(const Canvas& target) {
 void SoftwareRenderer::Impl::prepare(const DrawList& items, Canvas& target,
                                      std::optional<software::PixelBox> interest) {
     frame.reset(target.width, target.height, interest);
-    textures.beginDraw();
+    // A dropped image's address may be reused by one decoded since: brushes resampled from it go.
+    if (textures.beginDraw()) frame.forgetStamps();
     // Runs of items from one image (a stroke's stamps, a particle system) look it up once.
     const std::string* lastName = nullptr;
     const Canvas* lastImage = nullptr;
@@ -209,8 +210,7 @@ void SoftwareRenderer::drawRegion(const DrawList& items, Canvas& target, const s
 
 void SoftwareRenderer::Impl::endDraw() {
     text.endFrame();
-    // A dropped image's address may be reused by the next one decoded.
-    if (textures.endDraw()) frame.forgetStamps();
+    textures.endDraw();
 }
 
 bool SoftwareRenderer::savePng(const Canvas& canvas, const std::string& path) {

@@ -58,14 +58,18 @@ TEST_F(TextureBudget, the_least_recently_used_images_go_first_and_come_back_the_
 }
 
 TEST_F(TextureBudget, the_images_of_a_draw_stay_until_it_ends_even_past_the_budget) {
-    cache.beginDraw();
+    EXPECT_FALSE(cache.beginDraw());
     std::vector<const Canvas*> used;
     for (int i = 0; i < 5; ++i) used.push_back(cache.get(nameOf(i)));
     EXPECT_EQ(cache.heldBytes(), 5 * kImageBytes);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(used[size_t(i)]->at(1, 1), colourOf(i)) << "still valid";
-    EXPECT_TRUE(cache.endDraw()) << "the draw says images went, so brushes made from them go too";
+    cache.endDraw();
     EXPECT_LE(cache.heldBytes(), 3 * kImageBytes);
-    EXPECT_FALSE(cache.endDraw());
+    EXPECT_TRUE(cache.beginDraw())
+        << "the next draw hears that images went, so brushes made from them go too";
+    cache.endDraw();
+    EXPECT_FALSE(cache.beginDraw());
+    cache.endDraw();
 }
 
 TEST_F(TextureBudget, a_registered_image_is_decoded_again_from_its_bytes) {

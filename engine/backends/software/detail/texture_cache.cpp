@@ -68,10 +68,9 @@ bool TextureCache::decode(const std::string& name, Entry& entry, std::string* er
 const Canvas* TextureCache::get(const std::string& file, bool* opaque) {
     Entry& entry = images_[file];
     entry.lastUse = ++tick_;
-    if (drawing_) entry.drawUse = draw_;
     if (!entry.image && !entry.failed) {
         if (decode(file, entry, nullptr)) {
-            trim(&entry);
+            if (!drawing_) trim(&entry);
         } else {
             entry.failed = true;
             // An empty name is "no image", not a missing asset.
@@ -112,7 +111,7 @@ bool TextureCache::addEncoded(const std::string& name, Source source, const std:
     Entry& slot = images_[name];
     held_ -= bytesOf(slot);
     slot = std::move(entry);
-    trim(&slot);
+    if (!drawing_) trim(&slot);
     return true;
 }
 
@@ -120,7 +119,7 @@ void TextureCache::trim(const Entry* keep) {
     while (held_ > budget_) {
         Entry* oldest = nullptr;
         for (auto& [name, entry] : images_) {
-            if (&entry == keep || !entry.image || (drawing_ && entry.drawUse == draw_)) continue;
+            if (&entry == keep || !entry.image) continue;
             if (!oldest || entry.lastUse < oldest->lastUse) oldest = &entry;
         }
         if (!oldest) return;  // everything held is in use now
@@ -128,17 +127,16 @@ void TextureCache::trim(const Entry* keep) {
     }
 }
 
-void TextureCache::beginDraw() {
-    ++draw_;
+bool TextureCache::beginDraw() {
     drawing_ = true;
-}
-
-bool TextureCache::endDraw() {
-    drawing_ = false;
-    trim(nullptr);
-    bool dropped = dropped_;
+    const bool dropped = dropped_;
     dropped_ = false;
     return dropped;
+}
+
+void TextureCache::endDraw() {
+    drawing_ = false;
+    trim(nullptr);
 }
 
 }  // namespace engine::software

@@ -3,8 +3,8 @@
 // pass the budget, the images used least recently are dropped and decoded again when next
 // asked for (a registered image from the bytes it keeps, an asset from its file); a name that
 // failed to load is remembered (and reported once) so it is not decoded again. Main thread only.
-// Pointers: an image used between beginDraw() and endDraw() stays until endDraw(); otherwise a
-// pointer stays valid until the next call that may decode (get, add, addTiff) or the cache dies.
+// Pointers: between beginDraw() and endDraw() every pointer handed out stays valid until
+// endDraw(); otherwise until the next call that may decode (get, add, addTiff) or the cache dies.
 #pragma once
 
 #include <cstddef>
@@ -43,11 +43,13 @@ public:
     // The same for TIFF bytes; `error` receives libtiff's reason when they do not decode.
     bool addTiff(const std::string& name, const std::vector<uint8_t>& tiff, std::string* error);
 
-    // Brackets one draw: the images it uses are kept until endDraw(). endDraw() returns whether
-    // any image was dropped since the last endDraw(), so that what was derived from an image's
-    // pixel address (resampled brushes) can be forgotten.
-    void beginDraw();
-    bool endDraw();
+    // Brackets one draw. Nothing is dropped during a draw, so its images stay put and no
+    // address is reused within it; endDraw() drops what passes the budget. beginDraw() returns
+    // whether any image was dropped since the previous draw began: whatever was derived from
+    // an image's pixel address (resampled brushes) must then be forgotten, as a new image may
+    // now lie at that address.
+    bool beginDraw();
+    void endDraw();
 
     // Bytes held now: decoded pixels and kept encoded bytes.
     size_t heldBytes() const { return held_; }
@@ -62,7 +64,6 @@ private:
         bool opaque = false;
         int width = 0, height = 0;
         uint64_t lastUse = 0;  // tick of the last get()
-        uint64_t drawUse = 0;  // the draw that used it last
     };
 
     bool addEncoded(const std::string& name, Source source, const std::vector<uint8_t>& bytes,
@@ -71,15 +72,13 @@ private:
     bool decode(const std::string& name, Entry& entry, std::string* error);
     void store(Entry& entry, std::optional<Canvas> image);
     void release(Entry& entry);
-    // Drops the least recently used images not in use by the current draw, other than `keep`,
-    // until what is held fits the budget.
+    // Drops the least recently used images other than `keep` until what is held fits the budget.
     void trim(const Entry* keep);
     static size_t bytesOf(const Entry& entry);
 
     size_t budget_;
     size_t held_ = 0;
     uint64_t tick_ = 0;
-    uint64_t draw_ = 0;
     bool drawing_ = false;
     bool dropped_ = false;
     std::unordered_map<std::string, Entry> images_;
