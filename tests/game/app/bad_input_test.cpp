@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "tests/support/salon_run.h"
 
@@ -111,7 +112,7 @@ std::string bigPng(uint32_t side) {
     header += std::string("\x08\x06\x00\x00\x00", 5);
     putChunk(png, "IHDR", header);
     z_stream z{};
-    deflateInit(&z, 6);
+    deflateInit(&z, Z_BEST_SPEED);
     std::string row(size_t(side) * 4 + 1, '\x80'), packed;
     row[0] = 0;  // no filter
     std::vector<char> out(1 << 16);
@@ -313,33 +314,30 @@ TEST(BadInput, ImageFiles) {
 TEST(BadInput, ImageBombsStayWithinTheMemoryBudget) {
     struct Bomb {
         const char* name;
-        std::string png;
+        uint32_t side;
+        std::string script;
         const char* message;
         long boundMb;
     };
-    const std::string declared = [] {
-        std::string png = bytesOf(SALON_BINARY_DIR "/assets/bg_main.png");
-        const char size[8] = {0, 0, 0x20, 0, 0, 0, 0x20, 0};  // 8192 x 8192
-        png.replace(16, 8, size, 8);
-        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data()) + 12, 17);
-        for (int i = 0; i < 4; ++i) png[size_t(29 + i)] = char(crc >> (24 - 8 * i));
-        return png;
-    }();
     const Bomb bombs[] = {
-        // Refused from their headers: nothing is decoded.
-        {"nine title images declaring 8192 x 8192", declared, "declares 8192 x 8192 pixels; refused", 300},
-        // Accepted (64 MB each decoded, 576 MB together): the budget drops the least recently
-        // used; the frame shot draws all nine at once, which the budget lets through.
-        {"nine title images of 4096 x 4096", bigPng(4096), "", 1024},
+        // 256 MB each once decoded (280 KB as files): refused from their headers.
+        {"nine title images of 8192 x 8192", 8192, "wait 1\nshot title.png\n", "declares 8192 x 8192 pixels; refused",
+         300},
+        // Accepted, 64 MB each decoded, 576 MB together: the budget keeps 256 MB of them ...
+        {"nine title images of 4096 x 4096", 4096, "wait 1\n", "", 500},
+        // ... and lets through what one frame draws at once.
+        {"nine title images of 4096 x 4096, all drawn in one frame", 4096, "wait 1\nshot title.png\n", "", 1024},
     };
+    std::map<uint32_t, std::string> pngs;
     for (const Bomb& b : bombs) {
         SCOPED_TRACE(b.name);
-        const std::string png = b.png;
+        if (!pngs.count(b.side)) pngs[b.side] = bigPng(b.side);
+        const std::string& png = pngs[b.side];
         std::string assets = packWith(freshDirectory("bombs"), kTitleImages,
                                       [&png](const std::string& p) { std::ofstream(p, std::ios::binary) << png; });
-        SalonRun r = runSalon("wait 1\nshot title.png\n" + kTail, {.data = "", .extra = {"--assets", assets}});
+        SalonRun r = runSalon(b.script + kTail, {.data = "", .extra = {"--assets", assets}});
         ASSERT_EQ(r.status, 0) << r.stderrText;
-        EXPECT_EQ(r.of("file", "ok", true).size(), 1u);
+        if (b.script.find("shot") != std::string::npos) EXPECT_EQ(r.of("file", "ok", true).size(), 1u);
         if (*b.message) EXPECT_TRUE(anyContains(r.logLines(), b.message)) << b.message;
         EXPECT_EQ(r.events.back()["text"], "the end");
         expectPeakUnder(r, b.boundMb, b.name);
