@@ -307,6 +307,12 @@ TEST(BadInput, ImageFiles) {
              std::ofstream(p, std::ios::binary) << png;
          }),
          0, "declares 30000 x 30000 pixels; refused"},
+        {"over 64 MB (sparse)", "shot screen.png\n",
+         damaged([good](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << good;
+             fs::resize_file(p, (uintmax_t(64) << 20) + 1);
+         }),
+         0, "bg_main.png\" is refused: larger than 67108864 bytes"},
     };
     for (const Case& c : cases) check(c);
 }
