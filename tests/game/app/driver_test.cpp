@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "tests/support/salon_run.h"
 
@@ -152,4 +156,35 @@ TEST(Driver, AStopSignalFinishesTheFrameAndItsSaveThenExits) {
         for (const auto& e : events) ASSERT_FALSE(e.is_discarded()) << "every line of the trace is whole";
     }
     std::printf("[ stops    ] %d of 4 stop signals came during the save\n", caughtSaving);
+}
+
+TEST(Driver, TheWindowStopsOnAStopSignalAfterItsFrame) {
+    const std::string dir = freshDirectory("window-stop"), data = dir + "/data";
+    // A window without a display: SDL's dummy drivers, set for the child only.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
+        const char* was = std::getenv(name);
+        saved.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        setenv(name, "dummy", 1);
+    }
+    pid_t pid = startProgram({SALON_BINARY_DIR "/frontends/salon/salon", "--data", data, "--assets",
+                              SALON_BINARY_DIR "/assets", "--events", dir + "/events.jsonl"},
+                             dir, "/dev/null", dir + "/stderr.txt");
+    for (const auto& [name, was] : saved)
+        if (was)
+            setenv(name, was->c_str(), 1);
+        else
+            unsetenv(name);
+    ASSERT_GT(pid, 0);
+    // Stopped once it has started playing: its launch has saved the settings.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(data + "/UserDefault.xml"); ++i) ::usleep(10000);
+    ::usleep(200000);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitProgram(pid), 128 + SIGTERM) << readText(dir + "/stderr.txt");
+    EXPECT_NE(readText(dir + "/stderr.txt").find("stopped by SIGTERM"), std::string::npos)
+        << readText(dir + "/stderr.txt");
+    EXPECT_NE(readText(data + "/UserDefault.xml").find("\"FirstTime\""), std::string::npos);
+    const auto events = readEvents(dir + "/events.jsonl");
+    ASSERT_FALSE(events.empty());
+    for (const auto& e : events) ASSERT_FALSE(e.is_discarded()) << "every line of the trace is whole";
 }

@@ -55,7 +55,7 @@ bool TextureCache::decode(const std::string& name, Entry& entry, std::string* er
         std::string why;
         image = decodeTiffCanvas(data, size, &why);
         if (!image && entry.source == Source::File && why.find("refused") != std::string::npos)
-            log("image %s is refused: %s", what.c_str(), why.c_str());
+            log("image %s %s", what.c_str(), why.c_str());
         if (error) *error = why;
     } else {
         image = decodePngCanvas(data, size, what);
