@@ -213,7 +213,8 @@ void setting_panel::shareAction() {
     std::remove(path.c_str());
     const bool saved = picture->saveToFile(kScreenshotFile);
     engine::log("File path ::  %s", path.c_str());
-    if (!saved) engine::log("Share: the picture could not be saved as \"%s\"; nothing is shared", path.c_str());
+    if (!saved)
+        engine::log("Share: the picture could not be saved as \"%s\"; nothing is shared", path.c_str());
 
     if (scene) scene->Tool_Show();
     // Every capture gets its own share request, even when two follow within 0.1 s.

@@ -104,7 +104,8 @@ int runHeadless(const Options& options) {
     engine::trace::setSink(nullptr);
     events->flush();
     if (status == 0 && stopSignal()) {
-        std::fprintf(stderr, "salon: stopped by %s after the frame under way\n", stopSignalName(stopSignal()).c_str());
+        std::fprintf(stderr, "salon: stopped by %s after the frame under way\n",
+                     stopSignalName(stopSignal()).c_str());
         status = stopStatus(stopSignal());
     }
     if (status != 0) return status;

@@ -42,7 +42,8 @@ int WindowFrontend::run() {
     while (frame()) {
     }
     if (int signal = stopSignal()) {
-        std::fprintf(stderr, "salon: stopped by %s after the frame under way\n", stopSignalName(signal).c_str());
+        std::fprintf(stderr, "salon: stopped by %s after the frame under way\n",
+                     stopSignalName(signal).c_str());
         return stopStatus(signal);
     }
     return 0;

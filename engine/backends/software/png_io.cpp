@@ -67,8 +67,8 @@ bool sizeAcceptable(const uint8_t* data, size_t size, const std::string& what) {
     if (size < 24 || !looksLikePng(data, size) || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
     uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
     if (imageSizeAccepted(w, h)) return true;
-    log("image %s declares %u x %u pixels; refused (at most %u a side and %llu in all)", what.c_str(), unsigned(w),
-        unsigned(h), unsigned(kMaxImageSide), (unsigned long long)kMaxImagePixels);
+    log("image %s declares %u x %u pixels; refused (at most %u a side and %llu in all)", what.c_str(),
+        unsigned(w), unsigned(h), unsigned(kMaxImageSide), (unsigned long long)kMaxImagePixels);
     return false;
 }
 

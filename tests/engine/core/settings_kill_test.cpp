@@ -70,7 +70,8 @@ TEST_F(SettingsKill, AStoreKilledMidWriteAlwaysReadsBackTheOldOrTheNewValue) {
             ++leftovers;
         }
         for (const auto& entry : std::filesystem::directory_iterator(dir))
-            ASSERT_EQ(entry.path().filename(), "UserDefault.xml") << "trial " << trial << ": nothing else is left";
+            ASSERT_EQ(entry.path().filename(), "UserDefault.xml")
+                << "trial " << trial << ": nothing else is left";
         ASSERT_TRUE(n == saved || n == saved + 1) << "trial " << trial << ": read " << n << ", saved " << saved;
         saved = n;
     }

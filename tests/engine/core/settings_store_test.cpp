@@ -193,8 +193,9 @@ TEST_F(Settings, ALoadRemovesOnlyTheTemporariesASaveLeftBesideTheFile) {
     auto& s = SettingsStore::getInstance();
     s.setIntegerForKey("a", 1);
     const std::vector<std::string> leftovers = {"UserDefault.xml.AbC123", "UserDefault.xml.zzzzzz"};
-    const std::vector<std::string> others = {"UserDefault.xml.bad", "UserDefault.xml.bad.12", "UserDefault.xml.tmp",
-                                             "UserDefault.xml.AbC1234", "Other.xml.AbC123", "ScreenShot.png.AbC123"};
+    const std::vector<std::string> others = {"UserDefault.xml.bad", "UserDefault.xml.bad.12",
+                                             "UserDefault.xml.tmp", "UserDefault.xml.AbC1234",
+                                             "Other.xml.AbC123",    "ScreenShot.png.AbC123"};
     for (const auto& name : leftovers) std::ofstream(dir_ + "/" + name) << "<settings><entry";
     for (const auto& name : others) std::ofstream(dir_ + "/" + name) << "kept";
     fs::create_directory(dir_ + "/UserDefault.xml.dir123");

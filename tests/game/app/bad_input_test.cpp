@@ -5,9 +5,8 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include <cstdio>
-
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,7 +67,8 @@ std::string packWith(const std::string& dir, const std::vector<std::string>& nam
     for (const std::string& name : names) plant(assets + "/" + name);
     return assets;
 }
-std::string packWith(const std::string& dir, const std::string& name, const std::function<void(const std::string&)>& plant) {
+std::string packWith(const std::string& dir, const std::string& name,
+                     const std::function<void(const std::string&)>& plant) {
     return packWith(dir, std::vector<std::string>{name}, plant);
 }
 
@@ -89,8 +89,8 @@ constexpr long kSanitizerRoomMb = 0;
 void expectPeakUnder(const SalonRun& r, long megabytes, const std::string& what) {
     const long bound = megabytes + kSanitizerRoomMb;
     EXPECT_GT(r.peakKilobytes, 0);
-    EXPECT_LT(r.peakKilobytes / 1024, bound) << what << ": peak " << r.peakKilobytes / 1024 << " MB, bound "
-                                             << bound << " MB";
+    EXPECT_LT(r.peakKilobytes / 1024, bound)
+        << what << ": peak " << r.peakKilobytes / 1024 << " MB, bound " << bound << " MB";
     std::printf("[ peak     ] %s: %ld MB (bound %ld MB)\n", what.c_str(), r.peakKilobytes / 1024, bound);
 }
 
@@ -134,9 +134,10 @@ std::string bigPng(uint32_t side) {
 }
 
 // The images the title screen shows.
-const std::vector<std::string> kTitleImages = {"Character_2_EB.png", "Character_blink_2.png", "Main_Rays.png",
-                                               "Main_Star_Bt.png",   "Play_main_screen.png",  "Speaker_On.png",
-                                               "bg_main.png",        "more_button.png",       "title.png"};
+const std::vector<std::string> kTitleImages = {
+    "Character_2_EB.png", "Character_blink_2.png", "Main_Rays.png",
+    "Main_Star_Bt.png",   "Play_main_screen.png",  "Speaker_On.png",
+    "bg_main.png",        "more_button.png",       "title.png"};
 
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -173,10 +174,12 @@ TEST(BadInput, LongScriptsAreReadAsTheyRun) {
     for (int i = 0; i < 1'400'000; ++i) waits += "wait 0\n";
     for (bool onStdin : {false, true}) {
         SCOPED_TRACE(onStdin ? "on standard input" : "from a file");
-        SalonRun r = runSalon(waits + kTail, {.data = "", .extra = {}, .demo = false, .scriptOnStdin = onStdin});
+        SalonRun r =
+            runSalon(waits + kTail, {.data = "", .extra = {}, .demo = false, .scriptOnStdin = onStdin});
         ASSERT_EQ(r.status, 0) << r.stderrText;
         EXPECT_EQ(r.events.back()["text"], "the end");
-        expectPeakUnder(r, 100, std::string("10 MB script ") + (onStdin ? "on standard input" : "from a file"));
+        expectPeakUnder(r, 100,
+                        std::string("10 MB script ") + (onStdin ? "on standard input" : "from a file"));
     }
 
     const std::string longLine = "echo " + std::string(100'000, 'x') + "\n";
@@ -234,22 +237,25 @@ TEST(BadInput, SettingsFiles) {
         std::string text = "<?xml version=\"1.0\"?>\n<settings>\n";
         const std::string end = "</settings>\n";
         for (int i = 0; text.size() + 200 + end.size() < bytes; ++i)
-            text += "  <entry key=\"filler" + std::to_string(i) + "\" type=\"int\" value=\"" + std::to_string(i) + "\" />\n";
+            text += "  <entry key=\"filler" + std::to_string(i) + "\" type=\"int\" value=\"" +
+                    std::to_string(i) + "\" />\n";
         const size_t rest = bytes - text.size() - end.size();
         const std::string shell = "  <entry key=\"\" type=\"bool\" value=\"true\" />\n";
-        text += "  <entry key=\"" + std::string(rest - shell.size(), 'p') + "\" type=\"bool\" value=\"true\" />\n";
+        text += "  <entry key=\"" + std::string(rest - shell.size(), 'p') +
+                "\" type=\"bool\" value=\"true\" />\n";
         return text + end;
     };
     const size_t cap = 8u << 20;
     struct Big {
         const char* name;
         size_t bytes;
-        bool saved;          // the launch's save (FirstTime, LevelNo) goes through
+        bool saved;  // the launch's save (FirstTime, LevelNo) goes through
         const char* message;
     };
     const Big bigs[] = {
         {"valid, just under the cap", cap - 4096, true, ""},
-        {"valid, at the cap: the launch's save would pass it", cap, false, "over the cap of 8388608 bytes; the file is kept as it was"},
+        {"valid, at the cap: the launch's save would pass it", cap, false,
+         "over the cap of 8388608 bytes; the file is kept as it was"},
         {"valid, over the cap", cap + 1, true, "(larger than 8388608 bytes); kept as"},
     };
     for (const Big& b : bigs) {
@@ -292,13 +298,13 @@ TEST(BadInput, ImageFiles) {
     const Case cases[] = {
         {"a FIFO", "shot screen.png\n", damaged([](const std::string& p) { mkfifo(p.c_str(), 0644); }), 0,
          "unreadable asset: \"bg_main.png\" is a FIFO"},
-        {"a directory", "shot screen.png\n", damaged([](const std::string& p) { fs::create_directory(p); }), 0,
-         "unreadable asset: \"bg_main.png\" is a directory"},
-        {"truncated", "shot screen.png\n",
-         damaged([good](const std::string& p) { std::ofstream(p, std::ios::binary) << good.substr(0, good.size() / 3); }),
+        {"a directory", "shot screen.png\n", damaged([](const std::string& p) { fs::create_directory(p); }),
+         0, "unreadable asset: \"bg_main.png\" is a directory"},
+        {"truncated", "shot screen.png\n", damaged([good](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << good.substr(0, good.size() / 3);
+         }),
          0, "unreadable asset: \"bg_main.png\" (the file is damaged"},
-        {"declaring 30000 x 30000 pixels", "shot screen.png\n",
-         damaged([good](const std::string& p) {
+        {"declaring 30000 x 30000 pixels", "shot screen.png\n", damaged([good](const std::string& p) {
              std::string png = good;
              const char size[8] = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};
              png.replace(16, 8, size, 8);
@@ -307,8 +313,7 @@ TEST(BadInput, ImageFiles) {
              std::ofstream(p, std::ios::binary) << png;
          }),
          0, "declares 30000 x 30000 pixels; refused"},
-        {"over 64 MB (sparse)", "shot screen.png\n",
-         damaged([good](const std::string& p) {
+        {"over 64 MB (sparse)", "shot screen.png\n", damaged([good](const std::string& p) {
              std::ofstream(p, std::ios::binary) << good;
              fs::resize_file(p, (uintmax_t(64) << 20) + 1);
          }),
@@ -327,20 +332,22 @@ TEST(BadInput, ImageBombsStayWithinTheMemoryBudget) {
     };
     const Bomb bombs[] = {
         // 256 MB each once decoded (280 KB as files): refused from their headers.
-        {"nine title images of 8192 x 8192", 8192, "wait 1\nshot title.png\n", "declares 8192 x 8192 pixels; refused",
-         300},
+        {"nine title images of 8192 x 8192", 8192, "wait 1\nshot title.png\n",
+         "declares 8192 x 8192 pixels; refused", 300},
         // Accepted, 64 MB each decoded, 576 MB together: the budget keeps 256 MB of them ...
         {"nine title images of 4096 x 4096", 4096, "wait 1\n", "", 500},
         // ... and lets through what one frame draws at once.
-        {"nine title images of 4096 x 4096, all drawn in one frame", 4096, "wait 1\nshot title.png\n", "", 1024},
+        {"nine title images of 4096 x 4096, all drawn in one frame", 4096, "wait 1\nshot title.png\n", "",
+         1024},
     };
     std::map<uint32_t, std::string> pngs;
     for (const Bomb& b : bombs) {
         SCOPED_TRACE(b.name);
         if (!pngs.count(b.side)) pngs[b.side] = bigPng(b.side);
         const std::string& png = pngs[b.side];
-        std::string assets = packWith(freshDirectory("bombs"), kTitleImages,
-                                      [&png](const std::string& p) { std::ofstream(p, std::ios::binary) << png; });
+        std::string assets = packWith(freshDirectory("bombs"), kTitleImages, [&png](const std::string& p) {
+            std::ofstream(p, std::ios::binary) << png;
+        });
         SalonRun r = runSalon(b.script + kTail, {.data = "", .extra = {"--assets", assets}});
         ASSERT_EQ(r.status, 0) << r.stderrText;
         if (b.script.find("shot") != std::string::npos) EXPECT_EQ(r.of("file", "ok", true).size(), 1u);
@@ -362,7 +369,8 @@ TEST(BadInput, SoundFiles) {
     };
     const Case cases[] = {
         {"an effect over the cap", "wait 1\n", sized(uintmax_t(16) << 20 | 1), 0,
-         "zenobra.mp3\" is 16777217 bytes, over the cap of 16777216 bytes for a sound decoded whole; not played"},
+         "zenobra.mp3\" is 16777217 bytes, over the cap of 16777216 bytes for a sound decoded whole; not "
+         "played"},
     };
     for (const Case& c : cases) check(c);
 }

@@ -122,35 +122,42 @@ TEST(Driver, AStopSignalFinishesTheFrameAndItsSaveThenExits) {
     // A settings file large enough that the launch's save (FirstTime, LevelNo) takes a while.
     std::string big = "<?xml version=\"1.0\"?>\n<settings>\n";
     for (int i = 0; big.size() < (6u << 20); ++i)
-        big += "  <entry key=\"filler" + std::to_string(i) + "\" type=\"int\" value=\"" + std::to_string(i) + "\" />\n";
+        big += "  <entry key=\"filler" + std::to_string(i) + "\" type=\"int\" value=\"" + std::to_string(i) +
+               "\" />\n";
     big += "</settings>\n";
-    auto isTemporary = [](const std::string& name) { return name.rfind("UserDefault.xml.", 0) == 0 && name.size() == 22; };
+    auto isTemporary = [](const std::string& name) {
+        return name.rfind("UserDefault.xml.", 0) == 0 && name.size() == 22;
+    };
     int caughtSaving = 0;
     for (int signal : {SIGTERM, SIGINT, SIGTERM, SIGINT}) {
         const std::string dir = freshDirectory("stop"), data = dir + "/data";
         std::filesystem::create_directories(data);
         std::ofstream(data + "/UserDefault.xml", std::ios::binary) << big;
         std::ofstream(dir + "/script.txt") << "wait 600\n";
-        pid_t pid = startProgram({SALON_BINARY_DIR "/frontends/salon/salon", "--headless", "--events", dir + "/events.jsonl",
-                                  "--data", data, "--assets", SALON_BINARY_DIR "/assets", "--script", dir + "/script.txt"},
-                                 dir, "/dev/null", dir + "/stderr.txt");
+        pid_t pid = startProgram(
+            {SALON_BINARY_DIR "/frontends/salon/salon", "--headless", "--events", dir + "/events.jsonl",
+             "--data", data, "--assets", SALON_BINARY_DIR "/assets", "--script", dir + "/script.txt"},
+            dir, "/dev/null", dir + "/stderr.txt");
         ASSERT_GT(pid, 0);
         // Stopped while its temporary is there, when the poll catches it; else once the save is over.
         bool saving = false;
         for (int i = 0; i < 20000 && !saving; ++i) {
-            for (const auto& e : std::filesystem::directory_iterator(data)) saving |= isTemporary(e.path().filename());
+            for (const auto& e : std::filesystem::directory_iterator(data))
+                saving |= isTemporary(e.path().filename());
             if (!saving) ::usleep(100);
         }
         caughtSaving += saving;
         ::kill(pid, signal);
         EXPECT_EQ(waitProgram(pid), 128 + signal);
-        EXPECT_NE(readText(dir + "/stderr.txt").find("stopped by SIG"), std::string::npos) << readText(dir + "/stderr.txt");
+        EXPECT_NE(readText(dir + "/stderr.txt").find("stopped by SIG"), std::string::npos)
+            << readText(dir + "/stderr.txt");
         for (const auto& e : std::filesystem::directory_iterator(data))
             EXPECT_FALSE(isTemporary(e.path().filename())) << "the save was finished, not cut short";
         // The store holds the old file or the new one, whole.
         const std::string after = readText(data + "/UserDefault.xml");
-        EXPECT_TRUE(after == big || (after.find("\"FirstTime\" type=\"bool\" value=\"true\"") != std::string::npos &&
-                                     after.find("\"filler0\"") != std::string::npos && after.ends_with("</settings>\n")));
+        EXPECT_TRUE(after == big ||
+                    (after.find("\"FirstTime\" type=\"bool\" value=\"true\"") != std::string::npos &&
+                     after.find("\"filler0\"") != std::string::npos && after.ends_with("</settings>\n")));
         const auto events = readEvents(dir + "/events.jsonl");
         ASSERT_FALSE(events.empty());
         for (const auto& e : events) ASSERT_FALSE(e.is_discarded()) << "every line of the trace is whole";

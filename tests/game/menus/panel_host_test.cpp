@@ -124,8 +124,9 @@ TEST_F(PanelInActivity, AShareWhoseSaveFailsLeavesNoOldPictureBehindAndSharesNot
     ASSERT_EQ(events("file").size(), 1u);
     EXPECT_EQ(events("file")[0]["ok"], false);
     auto calls = events("java");
-    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(),
-                             [](const engine::trace::Event& e) { return e["method"] == "ShareImageAndroidJNI"; }));
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const engine::trace::Event& e) {
+        return e["method"] == "ShareImageAndroidJNI";
+    }));
     EXPECT_TRUE(host->isScheduled("viewScale")) << "the scene is fitted to the screen again all the same";
 }
 
