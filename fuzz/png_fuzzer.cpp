@@ -1,4 +1,4 @@
-// PNG images: any bytes decode to a picture of at most 8192 pixels a side, or to nothing.
+// PNG images: any bytes decode to a picture of an accepted size, or to nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::setLogToStderr(false), true);
     (void)quiet;
     auto canvas = engine::decodePngCanvas(data, size);
-    if (canvas && (canvas->width > 8192 || canvas->height > 8192)) std::abort();
+    if (canvas && !engine::imageSizeAccepted(uint64_t(canvas->width), uint64_t(canvas->height))) std::abort();
     return 0;
 }

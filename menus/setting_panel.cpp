@@ -207,17 +207,27 @@ void setting_panel::shareAction() {
     picture->end();
     setVisible(true);
 
-    // The previous picture goes first: if this save fails, the share finds no file rather
-    // than sending an old picture.
+    // The previous picture goes first, and a picture that cannot be saved is not shared: an
+    // old one left in place (a read-only directory keeps it) must not go out as this one.
     std::string path = engine::files::getWritablePath() + kScreenshotFile;
     std::remove(path.c_str());
-    picture->saveToFile(kScreenshotFile);
+    const bool saved = picture->saveToFile(kScreenshotFile);
     engine::log("File path ::  %s", path.c_str());
+    if (!saved)
+        engine::log("Share: the picture could not be saved as \"%s\"; nothing is shared", path.c_str());
 
     if (scene) scene->Tool_Show();
     // Every capture gets its own share request, even when two follow within 0.1 s.
     scheduleOnce(
-        "ShareDelay" + std::to_string(share_count++), [this](float) { ShareDelay(); }, 0.1f);
+        "ShareDelay" + std::to_string(share_count++),
+        [this, saved](float) {
+            if (saved) {
+                ShareDelay();
+            } else if (ActivityLayer* scene = host()) {
+                scene->Scale_View();
+            }
+        },
+        0.1f);
 }
 
 void setting_panel::ShareDelay() {

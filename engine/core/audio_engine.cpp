@@ -1,8 +1,10 @@
 #include "engine/core/audio_engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 #include "engine/core/trace.h"
 
 namespace engine {
@@ -12,10 +14,18 @@ AudioEngine& AudioEngine::getInstance() {
     return engine;
 }
 
-std::string AudioEngine::resolve(const std::string& file) const {
+std::string AudioEngine::resolve(const std::string& file, uintmax_t maxBytes) {
     std::string path = files::fullPathForFilename(file);
     if (!files::isFileExist(path)) {
         files::reportMissingAsset(file);
+        return {};
+    }
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxBytes) {
+        if (refused_.insert(file).second)
+            log("sound \"%s\" is %ju bytes, over the cap of %ju bytes for a sound decoded whole; not played",
+                path.c_str(), size, maxBytes);
         return {};
     }
     return path;
@@ -51,7 +61,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     unsigned id = nextId_++;
     trace::emit("effect", {{"file", file}, {"id", id}, {"loop", loop}, {"pitch", trace::real(pitch)}, {"pan", trace::real(pan)}, {"gain", trace::real(gain)}});
-    std::string path = resolve(file);
+    std::string path = resolve(file, kMaxEffectFileBytes);
     if (device_ && !path.empty()) device_->playEffect(id, path, loop, pitch, pan, gain);
     return id;
 }

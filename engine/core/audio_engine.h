@@ -4,7 +4,9 @@
 // and plays as silence. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -17,7 +19,8 @@ public:
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     virtual void setMusicVolume(float volume) = 0;
-    virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                            float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void setEffectsVolume(float volume) = 0;
 };
@@ -25,6 +28,10 @@ public:
 class AudioEngine {
 public:
     static AudioEngine& getInstance();
+
+    // A sound effect file larger than this is not played (a log line names it): effects are
+    // decoded whole, and the game's last a few seconds.
+    static constexpr uintmax_t kMaxEffectFileBytes = uintmax_t(16) << 20;
 
     // The backend in use (not owned; must outlive its use). nullptr: trace only.
     void setDevice(AudioDevice* device) { device_ = device; }
@@ -46,7 +53,10 @@ public:
     void reset();
 
 private:
-    std::string resolve(const std::string& file) const;
+    // The asset path of `file`, or empty (reported once) when it is missing or larger than
+    // `maxBytes`: effects are decoded whole, music is streamed.
+    std::string resolve(const std::string& file, uintmax_t maxBytes = UINTMAX_MAX);
+    std::set<std::string> refused_;  // sounds refused as too large, reported once each
 
     AudioDevice* device_ = nullptr;
     std::string musicFile_;

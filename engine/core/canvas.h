@@ -16,6 +16,14 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// The largest decoded picture accepted: at most 8192 pixels a side and 4096 x 4096 pixels in
+// all (64 MB), far above anything the game draws; a larger one is refused before decoding.
+inline constexpr uint32_t kMaxImageSide = 8192;
+inline constexpr uint64_t kMaxImagePixels = uint64_t(4096) * 4096;
+constexpr bool imageSizeAccepted(uint64_t width, uint64_t height) {
+    return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
+}
+
 struct Canvas {
     int width = 0;
     int height = 0;

@@ -3,15 +3,17 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
-#include <vector>
-
+#include <filesystem>
 #include <pugixml.hpp>
+#include <vector>
 
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
@@ -26,7 +28,8 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
-    // A C library or file system without the flag (the browser's in-memory one): check first (a race here only costs the older copy).
+    // A C library or file system without the flag (the browser's in-memory one): check first (a race here
+    // only costs the older copy).
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) {
         errno = EEXIST;
@@ -35,7 +38,24 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-const char* typeName(const SettingsStore::Entry& e) { return std::holds_alternative<bool>(e) ? "bool" : "int"; }
+const char* typeName(const SettingsStore::Entry& e) {
+    return std::holds_alternative<bool>(e) ? "bool" : "int";
+}
+
+// pugixml's output straight into one string, without a stream's copy.
+struct StringWriter : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+// Whether `name` is what writeFileAtomically names a temporary of `file`: the name, a dot and
+// six letters or digits.
+bool isTemporaryOf(const std::string& name, const std::string& file) {
+    if (name.size() != file.size() + 7 || name.compare(0, file.size(), file) != 0 || name[file.size()] != '.')
+        return false;
+    return std::all_of(name.begin() + long(file.size()) + 1, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 }  // namespace
 
@@ -44,7 +64,9 @@ SettingsStore& SettingsStore::getInstance() {
     return store;
 }
 
-std::string SettingsStore::filePath() const { return files::getWritablePath() + "UserDefault.xml"; }
+std::string SettingsStore::filePath() const {
+    return files::getWritablePath() + "UserDefault.xml";
+}
 
 void SettingsStore::unload() {
     entries_.clear();
@@ -52,21 +74,38 @@ void SettingsStore::unload() {
     loaded_ = false;
 }
 
+void SettingsStore::removeLeftoverTemporaries() {
+    // A save cut short between creating its temporary and renaming it leaves the temporary.
+    const std::string dir = files::getWritablePath();
+    const std::string file = std::filesystem::path(filePath()).filename().string();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (!isTemporaryOf(name, file) || !std::filesystem::is_regular_file(it->symlink_status(kind)))
+            continue;
+        if (::unlink(it->path().c_str()) == 0)
+            log("settings: removed \"%s\", left over from a save that did not finish", it->path().c_str());
+    }
+}
+
 void SettingsStore::load() {
     if (loaded_) return;
     loaded_ = true;
     entries_.clear();
     mismatchReported_.clear();
+    removeLeftoverTemporaries();
     std::string path = filePath();
 
     std::string bytes, problem;
-    files::ReadStatus status = files::readRegularFile(path, bytes, &problem);
+    files::ReadStatus status = files::readRegularFile(path, bytes, &problem, kMaxFileBytes);
     if (status == files::ReadStatus::Missing) return;
     std::map<std::string, Entry> read;
     std::vector<std::string> duplicates;
     if (status == files::ReadStatus::Ok) {
         pugi::xml_document doc;
-        pugi::xml_parse_result ok = doc.load_buffer(bytes.data(), bytes.size());
+        // Parsed in place: the file's bytes are not copied again.
+        pugi::xml_parse_result ok = doc.load_buffer_inplace(bytes.data(), bytes.size());
         pugi::xml_node root = doc.child("settings");
         if (!ok)
             problem = ok.description();
@@ -95,7 +134,8 @@ void SettingsStore::load() {
                 }
                 entry = int(v);
             } else {
-                problem = "bad entry for key \"" + key + "\" (type \"" + type + "\", value \"" + value + "\")";
+                problem =
+                    "bad entry for key \"" + key + "\" (type \"" + type + "\", value \"" + value + "\")";
                 break;
             }
             // A key written twice: the later entry wins, as it would have been written last.
@@ -127,8 +167,8 @@ void SettingsStore::setAside(const std::string& path, const std::string& problem
         if (err != EEXIST && err != ENOTEMPTY) break;
     }
     if (!aside.empty()) {
-        log("settings: \"%s\" is unreadable (%s); kept as \"%s\", starting empty", path.c_str(), problem.c_str(),
-            aside.c_str());
+        log("settings: \"%s\" is unreadable (%s); kept as \"%s\", starting empty", path.c_str(),
+            problem.c_str(), aside.c_str());
     } else {
         log("settings: \"%s\" is unreadable (%s); keeping it aside failed (%s), so it stays where it is%s; "
             "starting empty",
@@ -138,28 +178,46 @@ void SettingsStore::setAside(const std::string& path, const std::string& problem
 }
 
 void SettingsStore::save() {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("settings");
-    trace::Event keys = trace::Event::array();
-    for (auto& [key, value] : entries_) {
-        pugi::xml_node e = root.append_child("entry");
-        e.append_attribute("key") = key.c_str();
-        keys.push_back(key);
-        if (std::holds_alternative<bool>(value)) {
-            e.append_attribute("type") = "bool";
-            e.append_attribute("value") = std::get<bool>(value) ? "true" : "false";
-        } else {
-            e.append_attribute("type") = "int";
-            e.append_attribute("value") = std::to_string(std::get<int>(value)).c_str();
+    // Written entry by entry through one reused element, exactly as pugixml writes a whole
+    // document, so saving costs the text and not a document of every entry besides.
+    StringWriter out;
+    out.text = "<?xml version=\"1.0\"?>\n";
+    if (entries_.empty()) {
+        out.text += "<settings />\n";
+    } else {
+        out.text += "<settings>\n";
+        pugi::xml_document doc;
+        pugi::xml_node e = doc.append_child("entry");
+        pugi::xml_attribute key = e.append_attribute("key"), type = e.append_attribute("type"),
+                            value = e.append_attribute("value");
+        for (const auto& [name, entry] : entries_) {
+            key.set_value(name.c_str());
+            if (std::holds_alternative<bool>(entry)) {
+                type.set_value("bool");
+                value.set_value(std::get<bool>(entry) ? "true" : "false");
+            } else {
+                type.set_value("int");
+                value.set_value(std::to_string(std::get<int>(entry)).c_str());
+            }
+            e.print(out, "  ", pugi::format_default, pugi::encoding_auto, 1);
         }
+        out.text += "</settings>\n";
     }
-    std::ostringstream out;
-    doc.save(out, "  ");
     std::string path = filePath();
     std::string why;
-    bool ok = files::writeFileAtomically(path, out.str(), &why);
+    // Never written larger than the next start would read: the file stays as it was.
+    bool ok = out.text.size() <= kMaxFileBytes;
+    if (!ok)
+        why = std::to_string(out.text.size()) + " bytes, over the cap of " + std::to_string(kMaxFileBytes) +
+              " bytes; the file is kept as it was";
+    else
+        ok = files::writeFileAtomically(path, out.text, &why);
     if (!ok) log("settings: cannot save \"%s\": %s", path.c_str(), why.c_str());
-    trace::emit("store-save", {{"ok", ok}, {"keys", keys}});
+    std::string().swap(out.text);
+    // Listed once the text is gone, so the two are never held together.
+    trace::Event keys = trace::Event::array();
+    for (const auto& entry : entries_) keys.push_back(entry.first);
+    trace::emit("store-save", {{"ok", ok}, {"keys", std::move(keys)}});
 }
 
 void SettingsStore::changed() {
@@ -170,7 +228,9 @@ void SettingsStore::changed() {
     save();
 }
 
-SettingsStore::WriteBatch::WriteBatch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+SettingsStore::WriteBatch::WriteBatch(SettingsStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
 
 SettingsStore::WriteBatch::~WriteBatch() {
     if (--store_.batchDepth_ > 0 || !store_.unsaved_) return;

@@ -3,9 +3,12 @@
 // temporary file renamed over the old one, so a crash mid-write never loses or corrupts what
 // was stored; writes made inside a WriteBatch reach the disk together in one such save. An
 // unreadable file (damaged, or not a regular file) is reported in the log, kept aside under a
-// ".bad" name that never replaces an older one, and the store starts empty. Main thread only.
+// ".bad" name that never replaces an older one, and the store starts empty. The file is read and
+// written up to kMaxFileBytes (a save that would be larger fails and keeps the old file); a load
+// removes the temporaries a cut-short save left beside it. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +19,9 @@ namespace engine {
 class SettingsStore {
 public:
     static SettingsStore& getInstance();
+
+    // The largest file read or written; far more than the game's few keys need.
+    static constexpr size_t kMaxFileBytes = size_t(8) << 20;
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
@@ -53,6 +59,7 @@ private:
     // Notes (once per key and load) that `key` is stored with another type than asked for.
     void reportTypeMismatch(const std::string& key, const char* wanted);
     void setAside(const std::string& path, const std::string& problem, bool regular);
+    void removeLeftoverTemporaries();
 
     std::map<std::string, Entry> entries_;
     std::set<std::string> mismatchReported_;

@@ -1,11 +1,10 @@
 #include "frontends/salon/headless_driver.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "engine/backends/headless/recording_audio_device.h"
 #include "engine/core/director.h"
@@ -14,48 +13,56 @@
 #include "engine/core/trace.h"
 #include "frontends/salon/game_host.h"
 #include "frontends/salon/script.h"
+#include "frontends/salon/script_lines.h"
 #include "frontends/salon/script_runner.h"
+#include "frontends/salon/stop_signals.h"
 
 namespace {
 
-// Reads the script: standard input for "-", a regular file, or a pipe the caller opened for
-// us (`--script <(...)`). Anything else (a directory, a device) is refused with a reason.
-bool readScript(const std::string& name, std::string& out, std::string& why) {
-    if (name == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        out = s.str();
-        return true;
+// Goes through the script's lines, parsing each (and carrying it out with `run`, when given).
+// False after a message naming the line or the reason the script cannot be read.
+bool eachCommand(ScriptLines& lines, const std::string& scriptName,
+                 const std::function<bool(const ScriptCommand&)>& run) {
+    std::string line;
+    for (;;) {
+        ScriptLines::Status status = lines.next(line);
+        if (status == ScriptLines::Status::End) return true;
+        if (status == ScriptLines::Status::Failed) {
+            std::fprintf(stderr, "salon: cannot read script '%s': %s\n", scriptName.c_str(), line.c_str());
+            return false;
+        }
+        ScriptError error{};
+        std::optional<std::vector<ScriptCommand>> commands;
+        if (status == ScriptLines::Status::TooLong)
+            error.message = "line longer than " + std::to_string(ScriptLines::kMaxLineBytes) + " bytes";
+        else
+            commands = parseScript(line + "\n", error);
+        if (!commands) {
+            std::fprintf(stderr, "salon: %s:%d: %s\n", scriptName.c_str(), lines.lineNumber(),
+                         error.message.c_str());
+            return false;
+        }
+        for (ScriptCommand& c : *commands) {
+            c.line = lines.lineNumber();
+            if (run && !run(c)) return true;
+        }
     }
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream s;
-        if (in) s << in.rdbuf();
-        out = s.str();
-        if (!in.bad()) return true;
-        why = "read error";
-        return false;
-    }
-    return engine::files::readRegularFile(name, out, &why) == engine::files::ReadStatus::Ok;
 }
 }  // namespace
 
 int runHeadless(const Options& options) {
-    std::string source;
     std::string scriptName = options.script.empty() ? "demo" : options.script;
-    if (options.script.empty()) {
-        source = demoScript();
-    } else if (std::string why; !readScript(options.script, source, why)) {
+    std::string why;
+    std::optional<ScriptLines> lines = options.script.empty()
+                                           ? std::optional<ScriptLines>(ScriptLines::ofText(demoScript()))
+                                           : ScriptLines::open(options.script, why);
+    if (!lines) {
         std::fprintf(stderr, "salon: cannot read script '%s': %s\n", options.script.c_str(), why.c_str());
         return 2;
     }
-    ScriptError error{};
-    auto commands = parseScript(source, error);
-    if (!commands) {
-        std::fprintf(stderr, "salon: %s:%d: %s\n", scriptName.c_str(), error.line, error.message.c_str());
-        return 2;
-    }
+    // A script that can be read twice is checked whole before anything runs; one from a pipe
+    // runs as it arrives, and a bad line stops it there.
+    if (lines->canRewind() && !(eachCommand(*lines, scriptName, nullptr) && lines->rewind())) return 2;
 
     std::ofstream eventsFile;
     std::ostream* events = &std::cout;
@@ -80,16 +87,27 @@ int runHeadless(const Options& options) {
         GameHost host(options, &audio, false);
         host.launch();
         ScriptRunner runner(host, options.drawEveryFrame);
-        for (const ScriptCommand& c : *commands) {
-            if (engine::Director::getInstance().isEnded()) break;
+        // A stop signal ends the run after the frame under way (a long `wait` included).
+        runner.afterFrame = [] {
+            if (stopSignal()) engine::Director::getInstance().end();
+        };
+        bool good = eachCommand(*lines, scriptName, [&runner](const ScriptCommand& c) {
+            if (engine::Director::getInstance().isEnded() || stopSignal()) return false;
             runner.run(c);
-        }
+            return true;
+        });
+        if (!good) status = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "salon: the run stopped on an internal error: %s\n", e.what());
         status = 1;
     }
     engine::trace::setSink(nullptr);
     events->flush();
+    if (status == 0 && stopSignal()) {
+        std::fprintf(stderr, "salon: stopped by %s after the frame under way\n",
+                     stopSignalName(stopSignal()).c_str());
+        status = stopStatus(stopSignal());
+    }
     if (status != 0) return status;
     if (!*events) {
         std::fprintf(stderr, "salon: the event trace could not be written completely%s%s\n",

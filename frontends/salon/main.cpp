@@ -3,6 +3,7 @@
 
 #include "frontends/salon/headless_driver.h"
 #include "frontends/salon/options.h"
+#include "frontends/salon/stop_signals.h"
 #include "frontends/salon/window_frontend.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     }
     if (!warning.empty()) std::fprintf(stderr, "salon: warning: %s\n", warning.c_str());
     if (options->data.empty()) options->data = options->headless ? "salon-data" : defaultDataDirectory();
+    catchStopSignals();
     if (options->headless) return runHeadless(*options);
     return runWindow(*options);
 }

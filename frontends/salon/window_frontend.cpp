@@ -6,6 +6,7 @@
 #include "engine/core/director.h"
 #include "engine/core/gl_view.h"
 #include "engine/core/trace.h"
+#include "frontends/salon/stop_signals.h"
 
 namespace {
 using Kind = engine::WindowEvent::Kind;
@@ -40,11 +41,17 @@ WindowFrontend::~WindowFrontend() = default;
 int WindowFrontend::run() {
     while (frame()) {
     }
+    if (int signal = stopSignal()) {
+        std::fprintf(stderr, "salon: stopped by %s after the frame under way\n",
+                     stopSignalName(signal).c_str());
+        return stopStatus(signal);
+    }
     return 0;
 }
 
 bool WindowFrontend::frame() {
-    if (closed_ || player_.ended()) return false;
+    // A stop signal is seen between frames: the last one, and any save it made, is whole.
+    if (closed_ || player_.ended() || stopSignal()) return false;
     for (const engine::WindowEvent& e : window_.pollEvents()) handle(e);
     if (closed_) return false;
     player_.step();

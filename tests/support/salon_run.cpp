@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,11 +101,12 @@ SalonRun runProgramOn(const std::string& program, const std::string& pack, const
     }
     if (!options.demo) {
         args.push_back("--script");
-        args.push_back(scriptPath);
+        args.push_back(options.scriptOnStdin ? "-" : scriptPath);
     }
     for (auto& a : options.extra) args.push_back(a);
     g_lastDir = dir;
-    run.status = runProgram(args, dir, "/dev/null", errPath);
+    run.status = runProgram(args, dir, "/dev/null", errPath, &run.peakKilobytes,
+                            options.scriptOnStdin ? scriptPath : "");
     if (run.status < 0) return run;
     run.stderrText = readText(errPath);
     run.events = readEvents(eventsPath);
@@ -122,7 +125,23 @@ SalonRun runInstalledSalon(const std::string& program, const std::string& script
 }
 
 int runProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
-               const std::string& err) {
+               const std::string& err, long* peakKilobytes, const std::string& in) {
+    // Measured through the small launcher, so the figure is the program's alone.
+    std::vector<std::string> command = args;
+    std::string peakFile;
+    if (peakKilobytes) {
+        peakFile = (fs::absolute(dir) / "peak-memory.txt").string();
+        command.insert(command.begin(), {SALON_PEAK_MEMORY, peakFile});
+    }
+    pid_t pid = startProgram(command, dir, out, err, in);
+    if (pid < 0) return -1;
+    int status = waitProgram(pid);
+    if (peakKilobytes) *peakKilobytes = std::atol(readText(peakFile).c_str());
+    return status;
+}
+
+pid_t startProgram(const std::vector<std::string>& args, const std::string& dir, const std::string& out,
+                   const std::string& err, const std::string& in) {
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (auto& a : copy) argv.push_back(a.data());
@@ -131,6 +150,7 @@ int runProgram(const std::vector<std::string>& args, const std::string& dir, con
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const int mode = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!in.empty()) posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), mode, 0644);
     if (!err.empty()) posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), mode, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -141,8 +161,13 @@ int runProgram(const std::vector<std::string>& args, const std::string& dir, con
         ADD_FAILURE() << "cannot start " << argv[0];
         return -1;
     }
+    return pid;
+}
+
+int waitProgram(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -57,21 +57,18 @@ std::optional<Canvas> canvasFromSurface(cairo_surface_t* surface) {
     return canvas;
 }
 
-// The largest picture accepted: 8192 x 8192 is 256 MB once decoded, more than any asset needs.
-constexpr uint32_t kMaxSide = 8192;
-
 uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// Refuses, before anything is decoded, a PNG whose header declares a side above kMaxSide.
+// Refuses, before anything is decoded, a PNG whose header declares more than imageSizeAccepted allows.
 // Bytes that are not a PNG header pass here and are left to the decoder to reject.
 bool sizeAcceptable(const uint8_t* data, size_t size, const std::string& what) {
     if (size < 24 || !looksLikePng(data, size) || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
     uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
-    if (w <= kMaxSide && h <= kMaxSide) return true;
-    log("image %s declares %u x %u pixels; refused (at most %u x %u)", what.c_str(), unsigned(w), unsigned(h),
-        unsigned(kMaxSide), unsigned(kMaxSide));
+    if (imageSizeAccepted(w, h)) return true;
+    log("image %s declares %u x %u pixels; refused (at most %u a side and %llu in all)", what.c_str(),
+        unsigned(w), unsigned(h), unsigned(kMaxImageSide), (unsigned long long)kMaxImagePixels);
     return false;
 }
 
@@ -94,7 +91,7 @@ cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length)
 std::optional<Canvas> loadPngCanvas(const std::string& path) {
     if (path.empty()) return std::nullopt;
     // Read whole and only from a regular file: a FIFO or device under an image's name must
-    // not block the frame. A PNG of kMaxSide squared cannot sensibly take more than 256 MB.
+    // not block the frame.
     std::string bytes;
     if (files::readRegularFile(path, bytes) != files::ReadStatus::Ok) return std::nullopt;
     return decodePngCanvas(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "\"" + path + "\"");

@@ -14,7 +14,7 @@
 namespace engine {
 
 // Decodes the PNG file at `path`. nullopt when it is missing, not a regular file, truncated or
-// damaged, or declares more than 8192 pixels on a side (refused with a log line, undecoded).
+// damaged, or declares a size imageSizeAccepted() refuses (refused with a log line, undecoded).
 std::optional<Canvas> loadPngCanvas(const std::string& path);
 
 // Decodes PNG bytes held in memory. nullopt when they do not decode or are too large, as above;

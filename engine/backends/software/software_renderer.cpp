@@ -42,6 +42,8 @@ struct SoftwareRenderer::Impl {
     // Composes the prepared items into `boxes` (disjoint), each filled with `background` first.
     void compose(Canvas& target, const std::vector<software::PixelBox>& boxes,
                  std::optional<uint32_t> background);
+    // After a draw: the frame's images may go.
+    void endDraw();
 };
 
 SoftwareRenderer::SoftwareRenderer(int threads) : impl_(std::make_unique<Impl>(threads)) {}
@@ -56,9 +58,9 @@ const Canvas* SoftwareRenderer::image(const std::string& file) {
 }
 
 std::optional<Size> SoftwareRenderer::imageSize(const std::string& file) {
-    const Canvas* img = impl_->textures.get(file);
-    if (!img) return std::nullopt;
-    return Size(float(img->width), float(img->height));
+    auto size = impl_->textures.size(file);
+    if (!size) return std::nullopt;
+    return Size(float(size->first), float(size->second));
 }
 
 bool SoftwareRenderer::addImageFromPng(const std::string& name, const std::vector<uint8_t>& png) {
@@ -99,6 +101,8 @@ bool drawable(const Canvas& target) {
 void SoftwareRenderer::Impl::prepare(const DrawList& items, Canvas& target,
                                      std::optional<software::PixelBox> interest) {
     frame.reset(target.width, target.height, interest);
+    // A dropped image's address may be reused by one decoded since: brushes resampled from it go.
+    if (textures.beginDraw()) frame.forgetStamps();
     // Runs of items from one image (a stroke's stamps, a particle system) look it up once.
     const std::string* lastName = nullptr;
     const Canvas* lastImage = nullptr;
@@ -181,7 +185,7 @@ void SoftwareRenderer::draw(const DrawList& items, Canvas& target) {
     impl_->prepare(items, target, std::nullopt);
     if (!impl_->frame.items().empty())
         impl_->compose(target, {{0, 0, target.width, target.height}}, std::nullopt);
-    impl_->text.endFrame();
+    impl_->endDraw();
 }
 
 void SoftwareRenderer::drawRegion(const DrawList& items, Canvas& target, const std::vector<PixelRect>& region,
@@ -201,7 +205,12 @@ void SoftwareRenderer::drawRegion(const DrawList& items, Canvas& target, const s
     if (boxes.empty()) return;
     impl_->prepare(items, target, bounds);
     impl_->compose(target, boxes, background);
-    impl_->text.endFrame();
+    impl_->endDraw();
+}
+
+void SoftwareRenderer::Impl::endDraw() {
+    text.endFrame();
+    textures.endDraw();
 }
 
 bool SoftwareRenderer::savePng(const Canvas& canvas, const std::string& path) {

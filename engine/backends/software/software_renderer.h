@@ -35,8 +35,9 @@ public:
                     uint32_t background) override;
     bool savePng(const Canvas& canvas, const std::string& path) override;
 
-    // The decoded pixels of an image asset (loaded as imageSize() would), or nullptr.
-    // Valid until the same name is registered again or the renderer dies.
+    // The decoded pixels of an image asset (loaded as imageSize() would), or nullptr. Valid
+    // until the next call that may decode an image (image, imageSize, addImageFrom..., draw):
+    // decoded images share one memory budget and the least recently used ones are dropped.
     const Canvas* image(const std::string& file);
 
     // The font file that `fontFile` resolves to: its asset path, or the fallback font's path

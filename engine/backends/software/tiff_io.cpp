@@ -12,8 +12,7 @@
 namespace engine {
 namespace {
 
-// Larger than any texture a game uses; keeps a damaged header from asking for gigabytes.
-constexpr uint32_t kMaxSide = 8192;
+// Keeps a damaged header from asking for gigabytes (the size itself is checked first).
 constexpr tmsize_t kMaxAllocation = tmsize_t(256) << 20;
 
 struct MemoryFile {
@@ -70,8 +69,8 @@ std::optional<Canvas> decode(TIFF* tif, std::string& error) {
     uint32_t w = 0, h = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
-        error = "image size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+    if (w == 0 || h == 0 || !imageSizeAccepted(w, h)) {
+        error = "declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels; refused";
         return std::nullopt;
     }
     char why[1024] = "";

@@ -1,11 +1,14 @@
 // A store killed mid-write: a child process saves a counter in a loop and is killed with
 // SIGKILL at seeded random moments, over and over. After every kill the file must read back
-// cleanly and hold the last value the child saw saved, or the one it was saving.
+// cleanly and hold the last value the child saw saved, or the one it was saving, and the
+// temporary a kill left behind is gone once the store is loaded again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -32,7 +35,9 @@ namespace {
 class SettingsKill : public EngineFixture {};
 
 TEST_F(SettingsKill, AStoreKilledMidWriteAlwaysReadsBackTheOldOrTheNewValue) {
-    files::setWritablePath(freshDirectory("kill"));
+    const std::string dir = freshDirectory("kill");
+    files::setWritablePath(dir);
+    int leftovers = 0;
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> pause(0, 3000);  // microseconds before the kill
     int saved = 0;
@@ -58,10 +63,19 @@ TEST_F(SettingsKill, AStoreKilledMidWriteAlwaysReadsBackTheOldOrTheNewValue) {
         s.unload();
         trace_.clear();
         int n = s.getIntegerForKey("n");
-        ASSERT_TRUE(events("log").empty()) << "trial " << trial << ": " << events("log")[0]["text"];
+        for (const auto& line : events("log")) {
+            ASSERT_NE(line["text"].get<std::string>().find("left over from a save that did not finish"),
+                      std::string::npos)
+                << "trial " << trial << ": " << line["text"];
+            ++leftovers;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            ASSERT_EQ(entry.path().filename(), "UserDefault.xml")
+                << "trial " << trial << ": nothing else is left";
         ASSERT_TRUE(n == saved || n == saved + 1) << "trial " << trial << ": read " << n << ", saved " << saved;
         saved = n;
     }
     EXPECT_GT(saved, 0) << "the child got to write at all";
+    std::printf("[ kills    ] 150 kills left %d temporaries, each removed at the next load\n", leftovers);
     SettingsStore::getInstance().unload();
 }

@@ -188,3 +188,21 @@ TEST_F(Settings, ALinkPlantedAtTheFileOrItsTemporaryIsReplacedNeverWrittenThroug
         fs::remove(s.filePath());
     }
 }
+
+TEST_F(Settings, ALoadRemovesOnlyTheTemporariesASaveLeftBesideTheFile) {
+    auto& s = SettingsStore::getInstance();
+    s.setIntegerForKey("a", 1);
+    const std::vector<std::string> leftovers = {"UserDefault.xml.AbC123", "UserDefault.xml.zzzzzz"};
+    const std::vector<std::string> others = {"UserDefault.xml.bad", "UserDefault.xml.bad.12",
+                                             "UserDefault.xml.tmp", "UserDefault.xml.AbC1234",
+                                             "Other.xml.AbC123",    "ScreenShot.png.AbC123"};
+    for (const auto& name : leftovers) std::ofstream(dir_ + "/" + name) << "<settings><entry";
+    for (const auto& name : others) std::ofstream(dir_ + "/" + name) << "kept";
+    fs::create_directory(dir_ + "/UserDefault.xml.dir123");
+    s.unload();
+    EXPECT_EQ(s.getIntegerForKey("a"), 1);
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir_ + "/" + name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(fs::exists(dir_ + "/" + name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir_ + "/UserDefault.xml.dir123")) << "only files are removed";
+    EXPECT_EQ(events("log").size(), leftovers.size());
+}

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "tests/support/salon_run.h"
 
@@ -108,4 +116,82 @@ TEST(Driver, TheDemoTourPlaysTheWholeSpaTreatmentToItsEnd) {
     int pimples = 0;
     for (const auto& e : r.of("effect", "file", "pimple remove.mp3")) pimples += e["t"] > spa && e["t"] < left;
     EXPECT_EQ(pimples, 6);
+}
+
+TEST(Driver, AStopSignalFinishesTheFrameAndItsSaveThenExits) {
+    // A settings file large enough that the launch's save (FirstTime, LevelNo) takes a while.
+    std::string big = "<?xml version=\"1.0\"?>\n<settings>\n";
+    for (int i = 0; big.size() < (6u << 20); ++i)
+        big += "  <entry key=\"filler" + std::to_string(i) + "\" type=\"int\" value=\"" + std::to_string(i) +
+               "\" />\n";
+    big += "</settings>\n";
+    auto isTemporary = [](const std::string& name) {
+        return name.rfind("UserDefault.xml.", 0) == 0 && name.size() == 22;
+    };
+    int caughtSaving = 0;
+    for (int signal : {SIGTERM, SIGINT, SIGTERM, SIGINT}) {
+        const std::string dir = freshDirectory("stop"), data = dir + "/data";
+        std::filesystem::create_directories(data);
+        std::ofstream(data + "/UserDefault.xml", std::ios::binary) << big;
+        std::ofstream(dir + "/script.txt") << "wait 600\n";
+        pid_t pid = startProgram(
+            {SALON_BINARY_DIR "/frontends/salon/salon", "--headless", "--events", dir + "/events.jsonl",
+             "--data", data, "--assets", SALON_BINARY_DIR "/assets", "--script", dir + "/script.txt"},
+            dir, "/dev/null", dir + "/stderr.txt");
+        ASSERT_GT(pid, 0);
+        // Stopped while its temporary is there, when the poll catches it; else once the save is over.
+        bool saving = false;
+        for (int i = 0; i < 20000 && !saving; ++i) {
+            for (const auto& e : std::filesystem::directory_iterator(data))
+                saving |= isTemporary(e.path().filename());
+            if (!saving) ::usleep(100);
+        }
+        caughtSaving += saving;
+        ::kill(pid, signal);
+        EXPECT_EQ(waitProgram(pid), 128 + signal);
+        EXPECT_NE(readText(dir + "/stderr.txt").find("stopped by SIG"), std::string::npos)
+            << readText(dir + "/stderr.txt");
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            EXPECT_FALSE(isTemporary(e.path().filename())) << "the save was finished, not cut short";
+        // The store holds the old file or the new one, whole.
+        const std::string after = readText(data + "/UserDefault.xml");
+        EXPECT_TRUE(after == big ||
+                    (after.find("\"FirstTime\" type=\"bool\" value=\"true\"") != std::string::npos &&
+                     after.find("\"filler0\"") != std::string::npos && after.ends_with("</settings>\n")));
+        const auto events = readEvents(dir + "/events.jsonl");
+        ASSERT_FALSE(events.empty());
+        for (const auto& e : events) ASSERT_FALSE(e.is_discarded()) << "every line of the trace is whole";
+    }
+    std::printf("[ stops    ] %d of 4 stop signals came during the save\n", caughtSaving);
+}
+
+TEST(Driver, TheWindowStopsOnAStopSignalAfterItsFrame) {
+    const std::string dir = freshDirectory("window-stop"), data = dir + "/data";
+    // A window without a display: SDL's dummy drivers, set for the child only.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}) {
+        const char* was = std::getenv(name);
+        saved.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        setenv(name, "dummy", 1);
+    }
+    pid_t pid = startProgram({SALON_BINARY_DIR "/frontends/salon/salon", "--data", data, "--assets",
+                              SALON_BINARY_DIR "/assets", "--events", dir + "/events.jsonl"},
+                             dir, "/dev/null", dir + "/stderr.txt");
+    for (const auto& [name, was] : saved)
+        if (was)
+            setenv(name, was->c_str(), 1);
+        else
+            unsetenv(name);
+    ASSERT_GT(pid, 0);
+    // Stopped once it has started playing: its launch has saved the settings.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(data + "/UserDefault.xml"); ++i) ::usleep(10000);
+    ::usleep(200000);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitProgram(pid), 128 + SIGTERM) << readText(dir + "/stderr.txt");
+    EXPECT_NE(readText(dir + "/stderr.txt").find("stopped by SIGTERM"), std::string::npos)
+        << readText(dir + "/stderr.txt");
+    EXPECT_NE(readText(data + "/UserDefault.xml").find("\"FirstTime\""), std::string::npos);
+    const auto events = readEvents(dir + "/events.jsonl");
+    ASSERT_FALSE(events.empty());
+    for (const auto& e : events) ASSERT_FALSE(e.is_discarded()) << "every line of the trace is whole";
 }

@@ -113,7 +113,7 @@ TEST_F(PanelInActivity, ShareHidesTheToolsAtFullHeightWithThePanelOutOfThePictur
     EXPECT_TRUE(host->isScheduled("viewScale")) << "fitted to the banner again 0.1 s later";
 }
 
-TEST_F(PanelInActivity, AShareWhoseSaveFailsLeavesNoOldPictureBehindAndStillAsksToShare) {
+TEST_F(PanelInActivity, AShareWhoseSaveFailsLeavesNoOldPictureBehindAndSharesNothing) {
     // No renderer is installed here, so the save fails.
     const std::string old = engine::files::getWritablePath() + "ScreenShot.png";
     std::ofstream(old) << "the previous picture";
@@ -124,8 +124,10 @@ TEST_F(PanelInActivity, AShareWhoseSaveFailsLeavesNoOldPictureBehindAndStillAsks
     ASSERT_EQ(events("file").size(), 1u);
     EXPECT_EQ(events("file")[0]["ok"], false);
     auto calls = events("java");
-    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
-                            [](const engine::trace::Event& e) { return e["method"] == "ShareImageAndroidJNI"; }));
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const engine::trace::Event& e) {
+        return e["method"] == "ShareImageAndroidJNI";
+    }));
+    EXPECT_TRUE(host->isScheduled("viewScale")) << "the scene is fitted to the screen again all the same";
 }
 
 TEST_F(PanelInActivity, ShareCallsNoActivityWhenNoActivityFlagIsSet) {

@@ -2,7 +2,12 @@
 // timelines, the speaker switch shared with the title and the next activity, the menu
 // button, the back key and the share with its screenshot.
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -264,6 +269,69 @@ TEST(SettingsPanel, ShareWritesTheScreenshotLogsItsPathAndAsksTheActivityATenthO
     EXPECT_NE(screen.at(61, 958), picture.at(61, 958)) << "the settings button is left out";
     EXPECT_NE(screen.at(61, 658), picture.at(61, 658)) << "the share button is left out";
     EXPECT_EQ(screen.at(500, 400), picture.at(500, 400)) << "the rest of the scene is the same";
+}
+
+namespace {
+// Makes a directory unwritable for the life of the guard, even to root (which file modes do
+// not stop): immutable for root, read-only modes otherwise. ok() is false where neither holds.
+class ReadOnlyDirectory {
+public:
+    explicit ReadOnlyDirectory(const std::string& dir) : dir_(dir) {
+        if (::geteuid() != 0) {
+            ok_ = ::chmod(dir.c_str(), 0555) == 0;
+            return;
+        }
+        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            ok_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~ReadOnlyDirectory() {
+        if (!ok_) return;
+        if (::geteuid() != 0) {
+            ::chmod(dir_.c_str(), 0755);
+            return;
+        }
+        int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string dir_;
+    bool ok_ = false;
+};
+}  // namespace
+
+TEST(SettingsPanel, APictureThatCannotBeSavedIsNotSharedAndTheOldOneIsNotSentInstead) {
+    std::string data = freshDirectory("share-read-only");
+    const std::string script = kToSpa + kOpenPanel + "tap 61 658\nwait 0.5\n";
+    ASSERT_EQ(runSalon(script, {.data = data, .extra = {}}).status, 0);
+    const std::string old = readText(data + "/ScreenShot.png");
+    ASSERT_FALSE(old.empty()) << "a first share left its picture";
+
+    ReadOnlyDirectory readOnly(data);
+    if (!readOnly.ok()) GTEST_SKIP() << "this file system cannot make a directory unwritable to this user";
+    SalonRun r = runSalon(script, {.data = data, .extra = {}});
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    auto files = r.of("file", "path", data + "/ScreenShot.png");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]["ok"], false);
+    EXPECT_TRUE(r.of("java", "method", "ShareImageAndroidJNI").empty()) << "nothing is shared";
+    EXPECT_TRUE(r.of("share").empty());
+    auto logs = r.logLines();
+    EXPECT_NE(std::find_if(logs.begin(), logs.end(),
+                           [](const std::string& l) { return l.find("; nothing is shared") != l.npos; }),
+              logs.end());
+    EXPECT_EQ(readText(data + "/ScreenShot.png"), old) << "the old picture stays, unshared";
 }
 
 TEST(SettingsPanel, WithABannerShownTheScreenshotStillShowsTheSceneAtFullHeight) {
