@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/salon/script.h"
+#include "frontends/host/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptError error{};

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/per_node_list.h"
+#include "engine/core/detail/per_node_list.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/per_node_list.h"
+#include "engine/core/detail/per_node_list.h"
 
 namespace engine {
 

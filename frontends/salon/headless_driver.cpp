@@ -6,15 +6,15 @@
 #include <iostream>
 #include <optional>
 
-#include "engine/backends/headless/recording_audio_device.h"
+#include "engine/backends/recording/recording_audio_device.h"
 #include "engine/core/director.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
-#include "frontends/salon/game_host.h"
-#include "frontends/salon/script.h"
+#include "frontends/host/game_host.h"
+#include "frontends/host/script.h"
+#include "frontends/host/script_runner.h"
 #include "frontends/salon/script_lines.h"
-#include "frontends/salon/script_runner.h"
 #include "frontends/salon/stop_signals.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frontends/salon/options.h"
+#include "frontends/host/options.h"
 
 // Runs the game headless; returns the process exit status (2 for a bad script).
 int runHeadless(const Options& options);

@@ -1,8 +1,8 @@
 // salon: plays the game in a window, or headless from a driver script.
 #include <cstdio>
 
+#include "frontends/host/options.h"
 #include "frontends/salon/headless_driver.h"
-#include "frontends/salon/options.h"
 #include "frontends/salon/stop_signals.h"
 #include "frontends/salon/window_frontend.h"
 

@@ -12,12 +12,13 @@
 
 #include <fstream>
 
+#include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_audio_device.h"
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/core/canvas.h"
-#include "frontends/salon/game_host.h"
-#include "frontends/salon/options.h"
-#include "frontends/salon/player_session.h"
+#include "frontends/host/game_host.h"
+#include "frontends/host/options.h"
+#include "frontends/host/player_session.h"
 
 // Runs the game in a window until it ends or the window closes; returns the exit status.
 int runWindow(const Options& options);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "frontends/salon/options.h"
+#include "frontends/host/options.h"
 #include "frontends/web/web_frontend.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/trace.h"
-#include "frontends/salon/script.h"
+#include "frontends/host/script.h"
 
 EM_JS(void, js_trace_line, (const char* line), { Module.salonTraceLine(UTF8ToString(line)); });
 EM_JS(void, js_persist_settings, (), { Module.salonPersist(); });

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/salon/options.h"
-#include "frontends/salon/player_session.h"
+#include "frontends/host/options.h"
+#include "frontends/host/player_session.h"
 #include "frontends/web/web_audio_device.h"
 
 class WebFrontend {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/salon/script.h"
+#include "frontends/host/script.h"
 #include "tests/support/salon_run.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/salon/options.h"
+#include "frontends/host/options.h"
 #include "frontends/salon/window_frontend.h"
 #include "tests/frontends/synthetic_input.h"
 

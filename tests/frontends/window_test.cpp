@@ -20,7 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/core/trace.h"
-#include "frontends/salon/script.h"
+#include "frontends/host/script.h"
 #include "frontends/salon/window_frontend.h"
 #include "tests/frontends/synthetic_input.h"
 #include "tests/support/salon_run.h"

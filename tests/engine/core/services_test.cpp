@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/backends/headless/recording_audio_device.h"
+#include "engine/backends/recording/recording_audio_device.h"
 #include "engine/core/audio_engine.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/java_bridge.h"

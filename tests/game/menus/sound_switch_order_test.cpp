@@ -11,9 +11,9 @@
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
-#include "frontends/salon/game_host.h"
-#include "frontends/salon/script.h"
-#include "frontends/salon/script_runner.h"
+#include "frontends/host/game_host.h"
+#include "frontends/host/script.h"
+#include "frontends/host/script_runner.h"
 #include "tests/game/menus/menu_trace.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frontends/salon/player_session.h"
+#include "frontends/host/player_session.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "frontends/salon/state_report.h"
+#include "frontends/host/state_report.h"
 
 #include <map>
 #include <string>

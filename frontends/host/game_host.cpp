@@ -1,4 +1,4 @@
-#include "frontends/salon/game_host.h"
+#include "frontends/host/game_host.h"
 
 #include "app/ads_plugin.h"
 #include "app/review_plugin.h"

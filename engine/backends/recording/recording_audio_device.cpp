@@ -1,4 +1,4 @@
-#include "engine/backends/headless/recording_audio_device.h"
+#include "engine/backends/recording/recording_audio_device.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "frontends/salon/overlays.h"
+#include "frontends/host/overlays.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "frontends/salon/host_activity.h"
+#include "frontends/host/host_activity.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

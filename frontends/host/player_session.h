@@ -16,11 +16,11 @@
 #include "engine/core/canvas.h"
 #include "engine/core/draw_list.h"
 #include "engine/core/pointer.h"
-#include "frontends/salon/game_host.h"
-#include "frontends/salon/live_session.h"
-#include "frontends/salon/options.h"
-#include "frontends/salon/overlays.h"
-#include "frontends/salon/recorder.h"
+#include "frontends/host/game_host.h"
+#include "frontends/host/live_session.h"
+#include "frontends/host/options.h"
+#include "frontends/host/overlays.h"
+#include "frontends/host/recorder.h"
 
 struct PlayerInput {
     enum class Kind {

@@ -1,4 +1,4 @@
-#include "frontends/salon/recorder.h"
+#include "frontends/host/recorder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,5 @@
-// Command-line options of the `salon` program, shared by the window and headless modes.
+// Command-line options of the `salon` program, shared by the window and headless modes; the
+// browser page takes its arguments in the same form.
 #pragma once
 
 #include <optional>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "frontends/salon/script.h"
+#include "frontends/host/script.h"
 
 class ScriptRecorder {
 public:

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/node_index.h"
+#include "engine/core/detail/node_index.h"
 
 namespace engine {
 

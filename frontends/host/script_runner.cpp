@@ -1,4 +1,4 @@
-#include "frontends/salon/script_runner.h"
+#include "frontends/host/script_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/core/director.h"
 #include "engine/core/java_bridge.h"
 #include "engine/core/trace.h"
-#include "frontends/salon/state_report.h"
+#include "frontends/host/state_report.h"
 
 // A script names every finger the engine can hold at once, and no more.
 static_assert(kMaxFinger + 1 == engine::EventDispatcher::kMaxTouches);

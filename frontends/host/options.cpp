@@ -1,4 +1,4 @@
-#include "frontends/salon/options.h"
+#include "frontends/host/options.h"
 
 #include <cstdlib>
 #include <filesystem>

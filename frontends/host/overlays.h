@@ -8,7 +8,7 @@
 
 #include "engine/core/draw_list.h"
 #include "engine/core/renderer.h"
-#include "frontends/salon/host_activity.h"
+#include "frontends/host/host_activity.h"
 #include "plugins/ads_standin.h"
 #include "plugins/review_standin.h"
 

@@ -1,4 +1,4 @@
-#include "frontends/salon/live_session.h"
+#include "frontends/host/live_session.h"
 
 #include "engine/core/director.h"
 

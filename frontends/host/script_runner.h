@@ -11,8 +11,8 @@
 
 #include "engine/core/canvas.h"
 #include "engine/core/event_dispatcher.h"
-#include "frontends/salon/game_host.h"
-#include "frontends/salon/script.h"
+#include "frontends/host/game_host.h"
+#include "frontends/host/script.h"
 
 class ScriptRunner {
 public:

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/backends/software/software_renderer.h"
-#include "frontends/salon/host_activity.h"
-#include "frontends/salon/options.h"
+#include "frontends/host/host_activity.h"
+#include "frontends/host/options.h"
 #include "plugins/ads_standin.h"
 #include "plugins/review_standin.h"
 

@@ -1,6 +1,7 @@
-// Headless audio backend: plays nothing and records what it was asked to play, so tests
-// can check the sound side without a sound card. It keeps the effects still looping and the
-// latest others, up to kKeptEffects, so a long run does not grow without end. Main thread only.
+// The recording audio backend of headless runs: plays nothing and records what it was asked
+// to play, so tests can check the sound side without a sound card. It keeps the effects still
+// looping and the latest others, up to kKeptEffects, so a long run does not grow without end.
+// Main thread only.
 #pragma once
 
 #include <map>

@@ -7,10 +7,10 @@
 // Borrows the host and the recorder for its life; main thread only.
 #pragma once
 
-#include "frontends/salon/game_host.h"
-#include "frontends/salon/recorder.h"
-#include "frontends/salon/script.h"
-#include "frontends/salon/script_runner.h"
+#include "frontends/host/game_host.h"
+#include "frontends/host/recorder.h"
+#include "frontends/host/script.h"
+#include "frontends/host/script_runner.h"
 
 class LiveSession {
 public:

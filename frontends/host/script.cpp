@@ -1,4 +1,4 @@
-#include "frontends/salon/script.h"
+#include "frontends/host/script.h"
 
 #include <cctype>
 #include <cstdlib>
