@@ -1,6 +1,8 @@
 // Building the spa scene and the operations the settings panel calls.
 #include "spa/Spa_View.h"
 
+#include <algorithm>
+#include <cassert>
 #include <random>
 
 #include "app/design_space.h"
@@ -283,6 +285,10 @@ void Spa_View::fillToolTable() {
     tools[spa::kPowder] = {6, powder_item, powder_item, hand_spray, true};
     tools[spa::kCucumberLeft] = {6, cucumber_item_left, cucumber_item_left, hand_cucumber_left, true};
     tools[spa::kCucumberRight] = {6, cucumber_item_right, cucumber_item_right, hand_cucumber_right, true};
+    // A touch tests a page's tools in id order, so the ids run through the pages in order.
+    assert(std::is_sorted(tools.begin() + spa::kSoap, tools.end(),
+                          [](const Tool& a, const Tool& b) { return a.page < b.page; }));
+    assert(tools.back().page == int(tool_pages.size()) - 1);
 }
 
 void Spa_View::Hidden_PointGet() {

@@ -245,15 +245,17 @@ void Spa_View::sendSoapHome(bool fade) {
     auto refill = engine::CallFunc::create([this] { Soap_Textuer_Change(); });
     auto park = engine::MoveTo::create(0, PARK);
     if (fade)
-        hand_soap->runAction(engine::Sequence::create(std::move(land), engine::FadeTo::create(0.1, 0), std::move(refill),
-                                                      std::move(park)));
+        hand_soap->runAction(engine::Sequence::create(std::move(land),
+                                                      engine::FadeTo::create(0.1, node_state::kHidden),
+                                                      std::move(refill), std::move(park)));
     else
         hand_soap->runAction(engine::Sequence::create(std::move(land), std::move(refill), std::move(park)));
 }
 
 void Spa_View::returnTool(engine::Sprite* hand, engine::Sprite* item, uint8_t itemOpacity) {
     // The item's position in its page is used in the layer: the two agree while the page rests.
-    hand->runAction(engine::Sequence::create(engine::MoveTo::create(0.2, item->getPosition()), engine::FadeTo::create(0.1, 0)));
+    hand->runAction(engine::Sequence::create(engine::MoveTo::create(0.2, item->getPosition()),
+                                             engine::FadeTo::create(0.1, node_state::kHidden)));
     item->runAction(engine::Sequence::create(engine::DelayTime::create(0.2), engine::FadeTo::create(0.1, itemOpacity)));
 }
 
