@@ -4,6 +4,7 @@
 #include "app/design_space.h"
 #include "app/game_state.h"
 #include "app/member_name.h"
+#include "app/node_states.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -26,8 +27,6 @@ constexpr engine::Vec2 kToolPosition[kCategoryCount] = {{254, 106}, {523, 167}, 
 // Pages wait off screen to the right until the bar first slides them in.
 constexpr float kPageParkX = 1536;
 constexpr float kPageWidth = 768;
-constexpr uint8_t kArrowActive = 255;
-constexpr uint8_t kArrowAtEnd = 150;
 
 // A sprite of `file` at design position (x, y), scaled to the window.
 std::unique_ptr<engine::Sprite> placedSprite(const std::string& file, float x, float y) {
@@ -64,7 +63,7 @@ bool makeupview::init() {
     next_arrow->setAnchorPoint({0.0f, 0.5f});
     previous_arrow = member(addChild(placedSprite("btn_previous.png", 95, 110), 0), "previous_arrow");
     previous_arrow->setAnchorPoint({1.0f, 0.5f});
-    previous_arrow->setOpacity(kArrowAtEnd);
+    previous_arrow->setOpacity(node_state::kLocked);
 
     addTouchListener([this](engine::Touch* touch) { onTouchBegan(touch); });
     scheduleOnce(
@@ -178,7 +177,7 @@ void makeupview::onTouchBegan(engine::Touch* touch) {
     // An arrow reacts when it is not pulsing and not dimmed at the end of the bar.
     auto ready = [this](const engine::Sprite* arrow) {
         return arrow->getBoundingBox().containsPoint(touch_point) &&
-               arrow->getNumberOfRunningActions() == 0 && arrow->getOpacity() == kArrowActive;
+               arrow->getNumberOfRunningActions() == 0 && arrow->getOpacity() == node_state::kUsable;
     };
     if (ready(next_arrow)) {
         turnPage(+1);
@@ -209,7 +208,7 @@ void makeupview::turnPage(int step) {
     Touch_Disable();
     scheduleOnce(
         "Touch_Enable", [this](float) { Touch_Enable(); }, 1.0f);
-    opposite->setOpacity(kArrowActive);
+    opposite->setOpacity(node_state::kUsable);
     pressed->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2, 1.1f * designX(1), designY(1)),
                                                 engine::ScaleTo::create(0.2, designX(1), designY(1)),
                                                 engine::DelayTime::create(0.4)));
@@ -217,7 +216,7 @@ void makeupview::turnPage(int step) {
         engine::EaseBackOut::create(engine::MoveTo::create(0.8, {designX(-kPageWidth * float(step)), 0})));
     tool_pages[target]->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.8, {0, 0})));
     page_index = target;
-    if (page_index == (step > 0 ? kPageCount - 1 : 0)) pressed->setOpacity(kArrowAtEnd);
+    if (page_index == (step > 0 ? kPageCount - 1 : 0)) pressed->setOpacity(node_state::kLocked);
 }
 
 void makeupview::chooseTool(int tool) {

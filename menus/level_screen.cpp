@@ -2,6 +2,7 @@
 
 #include "app/design_space.h"
 #include "app/game_state.h"
+#include "app/node_states.h"
 #include "dressup/dressupview.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
@@ -11,12 +12,6 @@
 #include "menus/main_screen.h"
 #include "menus/menu_actions.h"
 #include "spa/Spa_View.h"
-
-namespace {
-constexpr uint8_t kActive = 255;
-constexpr uint8_t kInactive = 150;
-
-}  // namespace
 
 bool level_screen::init() {
     if (!SceneLayer::init()) return false;
@@ -29,12 +24,12 @@ bool level_screen::init() {
     previous_arrow = addChild(engine::Sprite::create("btn_previous.png"), 5);
     previous_arrow->setPosition(designX(55), designY(512));
     scaleToWindow(previous_arrow);
-    previous_arrow->setOpacity(whichCurrenLevel == 1 ? kInactive : kActive);
+    previous_arrow->setOpacity(whichCurrenLevel == 1 ? node_state::kLocked : node_state::kUsable);
 
     next_arrow = addChild(engine::Sprite::create("btn_next.png"), 5);
     next_arrow->setPosition(designX(717), designY(512));
     scaleToWindow(next_arrow);
-    next_arrow->setOpacity(whichCurrenLevel == 3 ? kInactive : kActive);
+    next_arrow->setOpacity(whichCurrenLevel == 3 ? node_state::kLocked : node_state::kUsable);
 
     home_button = addChild(engine::Sprite::create("Home.png"), 5);
     home_button->setPosition(designX(72), designY(954));
@@ -81,8 +76,9 @@ void level_screen::pressArrow(engine::Sprite* arrow, bool atEnd) {
     arrow->runAction(Sequence::create(
         ScaleTo::create(0.2, 0.7f * designX(1), designY(1)), EaseBackOut::create(RotateBy::create(0.2, 45)),
         EaseBackOut::create(RotateBy::create(0.2, -45)),
-        EaseBackOut::create(ScaleTo::create(0.1, designX(1), designY(1))),
-        CallFunc::create([arrow, atEnd] { arrow->setOpacity(atEnd ? kInactive : kActive); })));
+        EaseBackOut::create(ScaleTo::create(0.1, designX(1), designY(1))), CallFunc::create([arrow, atEnd] {
+            arrow->setOpacity(atEnd ? node_state::kLocked : node_state::kUsable);
+        })));
 }
 
 void level_screen::turn(int direction) {
@@ -95,13 +91,13 @@ void level_screen::turn(int direction) {
     Tap_Sound();
     int from = whichCurrenLevel;
     if (direction > 0) {
-        previous_arrow->setOpacity(kActive);
+        previous_arrow->setOpacity(node_state::kUsable);
         slideCard(from, -1152);
         pressArrow(next_arrow, from == 2);
         whichCurrenLevel = from + 1;
         slideCard(whichCurrenLevel, 384);
     } else {
-        next_arrow->setOpacity(kActive);
+        next_arrow->setOpacity(node_state::kUsable);
         slideCard(from, 1152);
         whichCurrenLevel = from - 1;
         engine::log("%d akdldkad", whichCurrenLevel);
@@ -114,7 +110,7 @@ void level_screen::onTouchBegan(engine::Touch* touch) {
     touch_point = touchIn(this, touch);
     auto usable = [this](engine::Sprite* arrow) {
         return hits(arrow, touch_point) && arrow->getNumberOfRunningActions() == 0 &&
-               arrow->getOpacity() == kActive;
+               arrow->getOpacity() == node_state::kUsable;
     };
     if (usable(next_arrow)) {
         turn(+1);

@@ -3,6 +3,7 @@
 #include "app/ads_plugin.h"
 #include "app/design_space.h"
 #include "app/game_state.h"
+#include "app/node_states.h"
 #include "app/review_plugin.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
@@ -63,7 +64,7 @@ bool main_screen::init() {
     title_rays->runAction(RepeatForever::create(RotateBy::create(3.0, 180)));
 
     reward_particles = addChild(ParticleSystem::create("MV_ToolCompleteParticle.plist"), 1000);
-    reward_particles->setPosition(1e8f, 1e8f);
+    reward_particles->setPosition(node_state::kPark);
     reward_particles->setScale(designScale());
     reward_particles->stopSystem();
 

@@ -1,6 +1,8 @@
 // Building the spa scene and the operations the settings panel calls.
 #include "spa/Spa_View.h"
 
+#include <algorithm>
+#include <cassert>
 #include <random>
 
 #include "app/design_space.h"
@@ -53,7 +55,7 @@ bool Spa_View::init() {
 
     face_overlay = member(addChild(spriteAt("Char_Green_Pink2.png", {406, 568}), 0), "face_overlay");
     scaleTall(face_overlay);
-    face_overlay->setOpacity(0);
+    face_overlay->setOpacity(node_state::kHidden);
     face_overlay->setVisible(false);
 
     buildToolBar();
@@ -173,7 +175,7 @@ void Spa_View::buildToolBar() {
     previous_arrow = member(addChild(spriteAt("btn_previous.png", {88, 80}), 3), "previous_arrow");
     previous_arrow->setAnchorPoint({1.0f, 0.5f});
     scaleWindow(previous_arrow);
-    previous_arrow->setOpacity(150);
+    previous_arrow->setOpacity(node_state::kLocked);
 
     // Pages wait one window width to the right; the first one is on screen.
     for (size_t p = 0; p < tool_pages.size(); ++p) {
@@ -182,24 +184,24 @@ void Spa_View::buildToolBar() {
     }
     tool_pages[size_t(page_index)]->setPosition(0, 0);
 
-    auto item = [this](int page, const char* file, engine::Vec2 at, const char* name, uint8_t opacity = 255,
-                       float k = 1.0f) {
+    auto item = [this](int page, const char* file, engine::Vec2 at, const char* name,
+                       uint8_t opacity = node_state::kUsable, float k = 1.0f) {
         engine::Sprite* s = member(tool_pages[size_t(page)]->addChild(spriteAt(file, at), 0), name);
         scaleTall(s, k);
         s->setOpacity(opacity);
         return s;
     };
     soap_item = item(0, "Panal_Soap_Fill.png", {180, 115}, "soap_item");
-    towel_item0 = item(0, "Panal_towel.png", {416, 120}, "towel_item0", 150);
-    shower_item0 = item(0, "Panal_shower.png", {600, 135}, "shower_item0", 150);
+    towel_item0 = item(0, "Panal_towel.png", {416, 120}, "towel_item0", node_state::kLocked);
+    shower_item0 = item(0, "Panal_shower.png", {600, 135}, "shower_item0", node_state::kLocked);
     pink_mask_item = item(1, "Panal_Pink_mask.png", {181, 121}, "pink_mask_item");
     pink_stick_item = item(1, "Panal_Pink_Stick.png", {200, 124}, "pink_stick_item");
-    towel_item1 = item(1, "Panal_towel.png", {416, 120}, "towel_item1", 150);
-    shower_item1 = item(1, "Panal_shower.png", {610, 135}, "shower_item1", 150);
+    towel_item1 = item(1, "Panal_towel.png", {416, 120}, "towel_item1", node_state::kLocked);
+    shower_item1 = item(1, "Panal_shower.png", {610, 135}, "shower_item1", node_state::kLocked);
     blue_cream_item = item(2, "Panal_Blue_Cream.png", {181, 131}, "blue_cream_item");
     blue_stick_item = item(2, "Panal_Blue_Stick.png", {200, 134}, "blue_stick_item");
-    towel_item2 = item(2, "Panal_towel.png", {416, 120}, "towel_item2", 150);
-    shower_item2 = item(2, "Panal_shower.png", {610, 135}, "shower_item2", 150);
+    towel_item2 = item(2, "Panal_towel.png", {416, 120}, "towel_item2", node_state::kLocked);
+    shower_item2 = item(2, "Panal_shower.png", {610, 135}, "shower_item2", node_state::kLocked);
     dark_plate_item = item(3, "panel_dark_plate.png", {247, 119}, "dark_plate_item");
     eye_mask_item_left = item(3, "Panal_EyeMask_L.png", {229, 128}, "eye_mask_item_left");
     eye_mask_item_right = item(3, "Panal_EyeMask_L.png", {263, 133}, "eye_mask_item_right");
@@ -210,8 +212,10 @@ void Spa_View::buildToolBar() {
     dark_remover_item = item(5, "Panal_BlackCircle_Remover.png", {502, 130}, "dark_remover_item");
     powder_item = item(6, "Panal_Powder.png", {200, 140}, "powder_item");
     plate_item = item(6, "Panal_plate.png", {503, 110}, "plate_item");
-    cucumber_item_left = item(6, "Panal_Kukamber_L.png", {471, 117}, "cucumber_item_left", 255, 0.4f);
-    cucumber_item_right = item(6, "Panal_Kukamber_L.png", {538, 119}, "cucumber_item_right", 255, 0.4f);
+    cucumber_item_left =
+        item(6, "Panal_Kukamber_L.png", {471, 117}, "cucumber_item_left", node_state::kUsable, 0.4f);
+    cucumber_item_right =
+        item(6, "Panal_Kukamber_L.png", {538, 119}, "cucumber_item_right", node_state::kUsable, 0.4f);
 }
 
 void Spa_View::buildHandSprites() {
@@ -222,23 +226,23 @@ void Spa_View::buildHandSprites() {
         s->setOpacity(opacity);
         return s;
     };
-    hand_soap = hand("Panal_Soap.png", 4, 255, "hand_soap");
-    hand_shower = hand("Use_shower.png", 4, 255, "hand_shower");
-    hand_towel = hand("Use_towel.png", 4, 255, "hand_towel");
-    hand_pink_stick = hand("Panal_Pink_Stick.png", 4, 255, "hand_pink_stick");
-    hand_blue_stick = hand("Panal_Blue_Stick.png", 4, 255, "hand_blue_stick");
-    hand_eye_mask_left = hand("Panal_EyeMask_L.png", 10, 0, "hand_eye_mask_left");
+    hand_soap = hand("Panal_Soap.png", 4, node_state::kUsable, "hand_soap");
+    hand_shower = hand("Use_shower.png", 4, node_state::kUsable, "hand_shower");
+    hand_towel = hand("Use_towel.png", 4, node_state::kUsable, "hand_towel");
+    hand_pink_stick = hand("Panal_Pink_Stick.png", 4, node_state::kUsable, "hand_pink_stick");
+    hand_blue_stick = hand("Panal_Blue_Stick.png", 4, node_state::kUsable, "hand_blue_stick");
+    hand_eye_mask_left = hand("Panal_EyeMask_L.png", 10, node_state::kHidden, "hand_eye_mask_left");
     hand_eye_mask_left->setFlippedX(true);
-    hand_eye_mask_right = hand("Panal_EyeMask_L.png", 10, 0, "hand_eye_mask_right");
-    hand_pimple_remover = hand("Use_Pimple_Remover.png", 10, 255, "hand_pimple_remover");
-    hand_steamer = hand("Use_steamer.png", 10, 0, "hand_steamer");
-    hand_clipper = hand("Use_EyeClipper2_1.png", 10, 255, "hand_clipper");
-    hand_dark_remover = hand("Panal_BlackCircle_Remover.png", 10, 255, "hand_dark_remover");
-    hand_cucumber_left = hand("Panal_Kukamber_L.png", 10, 0, "hand_cucumber_left");
+    hand_eye_mask_right = hand("Panal_EyeMask_L.png", 10, node_state::kHidden, "hand_eye_mask_right");
+    hand_pimple_remover = hand("Use_Pimple_Remover.png", 10, node_state::kUsable, "hand_pimple_remover");
+    hand_steamer = hand("Use_steamer.png", 10, node_state::kHidden, "hand_steamer");
+    hand_clipper = hand("Use_EyeClipper2_1.png", 10, node_state::kUsable, "hand_clipper");
+    hand_dark_remover = hand("Panal_BlackCircle_Remover.png", 10, node_state::kUsable, "hand_dark_remover");
+    hand_cucumber_left = hand("Panal_Kukamber_L.png", 10, node_state::kHidden, "hand_cucumber_left");
     scaleWindow(hand_cucumber_left);
-    hand_cucumber_right = hand("Panal_Kukamber_L.png", 10, 0, "hand_cucumber_right");
+    hand_cucumber_right = hand("Panal_Kukamber_L.png", 10, node_state::kHidden, "hand_cucumber_right");
     scaleWindow(hand_cucumber_right);
-    hand_spray = hand("use_sprey.png", 13, 0, "hand_spray");
+    hand_spray = hand("use_sprey.png", 13, node_state::kHidden, "hand_spray");
 }
 
 void Spa_View::buildParticles() {
@@ -263,24 +267,28 @@ void Spa_View::buildParticles() {
 }
 
 void Spa_View::fillToolTable() {
-    tools[1] = {0, soap_item, nullptr, hand_soap, true};
-    tools[2] = {0, towel_item0, towel_item0, hand_towel, true};
-    tools[3] = {0, shower_item0, shower_item0, hand_shower, true};
-    tools[4] = {1, pink_mask_item, pink_stick_item, hand_pink_stick, true};
-    tools[5] = {1, shower_item1, shower_item1, hand_shower, true};
-    tools[6] = {1, towel_item1, towel_item1, hand_towel, true};
-    tools[7] = {2, blue_cream_item, blue_stick_item, hand_blue_stick, true};
-    tools[8] = {2, shower_item2, shower_item2, hand_shower, true};
-    tools[9] = {2, towel_item2, towel_item2, hand_towel, true};
-    tools[10] = {3, eye_mask_item_left, eye_mask_item_left, hand_eye_mask_left, false};
-    tools[11] = {3, eye_mask_item_right, eye_mask_item_right, hand_eye_mask_right, false};
-    tools[12] = {3, pimple_remover_item, pimple_remover_item, hand_pimple_remover, false};
-    tools[13] = {4, steamer_item, steamer_item, hand_steamer, true};
-    tools[14] = {5, clipper_item, clipper_item, hand_clipper, true};
-    tools[15] = {5, dark_remover_item, dark_remover_item, hand_dark_remover, false};
-    tools[16] = {6, powder_item, powder_item, hand_spray, true};
-    tools[17] = {6, cucumber_item_left, cucumber_item_left, hand_cucumber_left, true};
-    tools[18] = {6, cucumber_item_right, cucumber_item_right, hand_cucumber_right, true};
+    tools[spa::kSoap] = {0, soap_item, nullptr, hand_soap, true};
+    tools[spa::kTowel0] = {0, towel_item0, towel_item0, hand_towel, true};
+    tools[spa::kShower0] = {0, shower_item0, shower_item0, hand_shower, true};
+    tools[spa::kPinkMask] = {1, pink_mask_item, pink_stick_item, hand_pink_stick, true};
+    tools[spa::kShower1] = {1, shower_item1, shower_item1, hand_shower, true};
+    tools[spa::kTowel1] = {1, towel_item1, towel_item1, hand_towel, true};
+    tools[spa::kBlueCream] = {2, blue_cream_item, blue_stick_item, hand_blue_stick, true};
+    tools[spa::kShower2] = {2, shower_item2, shower_item2, hand_shower, true};
+    tools[spa::kTowel2] = {2, towel_item2, towel_item2, hand_towel, true};
+    tools[spa::kEyeMaskLeft] = {3, eye_mask_item_left, eye_mask_item_left, hand_eye_mask_left, false};
+    tools[spa::kEyeMaskRight] = {3, eye_mask_item_right, eye_mask_item_right, hand_eye_mask_right, false};
+    tools[spa::kPimpleRemover] = {3, pimple_remover_item, pimple_remover_item, hand_pimple_remover, false};
+    tools[spa::kSteamer] = {4, steamer_item, steamer_item, hand_steamer, true};
+    tools[spa::kClipper] = {5, clipper_item, clipper_item, hand_clipper, true};
+    tools[spa::kDarkRemover] = {5, dark_remover_item, dark_remover_item, hand_dark_remover, false};
+    tools[spa::kPowder] = {6, powder_item, powder_item, hand_spray, true};
+    tools[spa::kCucumberLeft] = {6, cucumber_item_left, cucumber_item_left, hand_cucumber_left, true};
+    tools[spa::kCucumberRight] = {6, cucumber_item_right, cucumber_item_right, hand_cucumber_right, true};
+    // A touch tests a page's tools in id order, so the ids run through the pages in order.
+    assert(std::is_sorted(tools.begin() + spa::kSoap, tools.end(),
+                          [](const Tool& a, const Tool& b) { return a.page < b.page; }));
+    assert(tools.back().page == int(tool_pages.size()) - 1);
 }
 
 void Spa_View::Hidden_PointGet() {

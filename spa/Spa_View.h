@@ -9,8 +9,11 @@
 #include <memory>
 
 #include "app/activity_layer.h"
+#include "app/node_states.h"
 #include "engine/core/scene.h"
 #include "engine/core/types.h"
+#include "spa/spa_layout.h"
+#include "spa/spa_tool_table.h"
 
 namespace engine {
 class Layer;
@@ -62,7 +65,7 @@ public:
     void Soap_Textuer_Change();
 
     // --- painting and treatment steps ----------------------------------------------------
-    // Fills the 47 coverage marker positions.
+    // Fills the coverage marker positions.
     void Hidden_PointGet();
     void Shawer_Check();
     void Towel_Check();
@@ -74,10 +77,10 @@ public:
     void Eyeliper_Texture();
 
     // The off-screen parking point, in raw layer points.
-    static constexpr engine::Vec2 PARK{100000000.0f, 100000000.0f};
+    static constexpr engine::Vec2 PARK = node_state::kPark;
 
 private:
-    // What picking a tool involves, by tool id (1..18).
+    // The nodes a tool works with, by tool id (1..18); how it moves is in spa::kToolMotions.
     struct Tool {
         int page = 0;
         engine::Sprite* pick_item = nullptr;    // touched to pick the tool
@@ -103,7 +106,7 @@ private:
     // The soap flies home to the panel, fading on the way when `fade`.
     void sendSoapHome(bool fade);
     // The hand sprite flies back onto `item`, which fades in to `itemOpacity` as it lands.
-    void returnTool(engine::Sprite* hand, engine::Sprite* item, uint8_t itemOpacity = 255);
+    void returnTool(engine::Sprite* hand, engine::Sprite* item, uint8_t itemOpacity = node_state::kUsable);
     engine::Sprite* showerItemOfPage() const;
     engine::Sprite* towelItemOfPage() const;
 
@@ -176,8 +179,8 @@ private:
 
     std::array<engine::Vec2, 10> water_drop_points{};
     std::array<engine::Sprite*, 10> water_drops{};
-    std::array<engine::Sprite*, 47> hidden_point_sprites{};
-    std::array<engine::Vec2, 47> hidden_points{};
+    std::array<engine::Sprite*, spa::kHiddenPointCount> hidden_point_sprites{};
+    std::array<engine::Vec2, spa::kHiddenPointCount> hidden_points{};
     engine::Sprite* collider = nullptr;
 
     // Hand sprites.
@@ -219,5 +222,5 @@ private:
     bool rub_sound_lock = false;
     engine::Vec2 page_touch_point;
 
-    std::array<Tool, 19> tools{};  // index = tool id; 0 is unused
+    std::array<Tool, spa::kToolIdCount> tools{};  // index = tool id; 0 is unused
 };

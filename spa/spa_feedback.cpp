@@ -10,7 +10,7 @@ void Spa_View::Particle_Call(engine::Vec2 point) {
     // One emitter: a second call moves it and starts a fresh burst there.
     complete_particle->setPosition(point);
     complete_particle->resetSystem();
-    if (tool_id == 17 || tool_id == 18) playOnce("Cucumber put.mp3");
+    if (tool_id == spa::kCucumberLeft || tool_id == spa::kCucumberRight) playOnce("Cucumber put.mp3");
     playOnce("tool_particle.mp3");
     Appriciation();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "engine/core/types.h"
 
@@ -23,14 +24,15 @@ inline constexpr std::array<Vec2, 10> kWaterDropPoints = {{{491, 431}, {345, 693
 
 // Coverage markers: two rows along the forehead, the bridge of the nose, the eye line, both
 // cheeks and around the chin.
-inline constexpr std::array<Vec2, 47> kHiddenPoints = {{
+inline constexpr auto kHiddenPoints = std::to_array<Vec2>({
     {283, 682}, {316, 706}, {350, 722}, {388, 724}, {427, 721}, {463, 713}, {498, 704}, {334, 674},
     {373, 688}, {413, 686}, {451, 676}, {386, 652}, {403, 616}, {523, 680}, {400, 580}, {400, 543},
     {400, 513}, {263, 539}, {294, 530}, {328, 530}, {361, 532}, {445, 535}, {477, 532}, {510, 533},
     {541, 542}, {544, 506}, {529, 471}, {509, 501}, {475, 494}, {507, 448}, {480, 459}, {449, 485},
     {487, 416}, {465, 398}, {440, 382}, {405, 380}, {372, 387}, {345, 407}, {324, 431}, {304, 452},
     {279, 482}, {277, 509}, {311, 502}, {350, 502}, {417, 646}, {327, 469}, {362, 472},
-}};
+});
+inline constexpr size_t kHiddenPointCount = kHiddenPoints.size();
 
 // Where the cucumber slices rest, and the eye points of the eye masks.
 inline constexpr std::array<Vec2, 2> kCucumberHomeTargets = {{{306, 568}, {507, 573}}};

@@ -1,5 +1,8 @@
 // The spa's tool pages: the arrows that slide them, and the reset of the page-bound state
 // that every page turn does.
+#include <cassert>
+
+#include "app/node_states.h"
 #include "engine/core/action.h"
 #include "engine/core/layer.h"
 #include "engine/core/sprite.h"
@@ -11,9 +14,6 @@ using spa::sx;
 using spa::sy;
 
 namespace {
-constexpr uint8_t kArrowActive = 255;
-constexpr uint8_t kArrowDimmed = 150;
-constexpr uint8_t kLocked = 150;
 constexpr float kPageWidth = 768;  // raw layer points: one window width
 }  // namespace
 
@@ -46,8 +46,8 @@ void Spa_View::turnPage(int step) {
     ResetAll();
 
     page_index += step;
-    opposite->setOpacity(kArrowActive);
-    if (step > 0 ? page_index > 5 : page_index < 1) pressed->setOpacity(kArrowDimmed);
+    opposite->setOpacity(node_state::kUsable);
+    if (step > 0 ? page_index > 5 : page_index < 1) pressed->setOpacity(node_state::kLocked);
 
     const float turn = 45.0f * float(step);
     pressed->runAction(engine::Sequence::create(
@@ -79,10 +79,10 @@ void Spa_View::ResetAll() {
 
     // A mask under way disappears.
     erase_texture->clear(0, 0, 0, 0);
-    face_overlay->setOpacity(0);
+    face_overlay->setOpacity(node_state::kHidden);
     face_overlay->setVisible(false);
     hidden_hits = 0;
-    for (engine::Sprite* marker : hidden_point_sprites) marker->setOpacity(255);
+    for (engine::Sprite* marker : hidden_point_sprites) marker->setOpacity(node_state::kUsable);
 
     drops_wiped = 0;
     for (engine::Sprite* drop : water_drops) drop->setVisible(false);
@@ -91,7 +91,7 @@ void Spa_View::ResetAll() {
     for (engine::Sprite* item :
          {towel_item0, shower_item0, towel_item1, shower_item1, towel_item2, shower_item2}) {
         item->stopAllActions();
-        item->setOpacity(kLocked);
+        item->setOpacity(node_state::kLocked);
     }
 
     // Masks resting on the eyes vanish; the panel shows both masks again.
@@ -99,10 +99,10 @@ void Spa_View::ResetAll() {
     unschedule("EyeMask_Done");
     for (engine::Sprite* s : {eye_mask_item_left, eye_mask_item_right, hand_eye_mask_left, hand_eye_mask_right})
         s->stopAllActions();
-    eye_mask_item_left->setOpacity(255);
-    eye_mask_item_right->setOpacity(255);
+    eye_mask_item_left->setOpacity(node_state::kUsable);
+    eye_mask_item_right->setOpacity(node_state::kUsable);
     for (engine::Sprite* mask : {hand_eye_mask_left, hand_eye_mask_right}) {
-        mask->setOpacity(0);
+        mask->setOpacity(node_state::kHidden);
         mask->setPosition(PARK);
     }
 
@@ -114,10 +114,10 @@ void Spa_View::ResetAll() {
     for (engine::Sprite* s :
          {cucumber_item_left, cucumber_item_right, hand_cucumber_left, hand_cucumber_right})
         s->stopAllActions();
-    cucumber_item_left->setOpacity(255);
-    cucumber_item_right->setOpacity(255);
+    cucumber_item_left->setOpacity(node_state::kUsable);
+    cucumber_item_right->setOpacity(node_state::kUsable);
     for (engine::Sprite* slice : {hand_cucumber_left, hand_cucumber_right}) {
         slice->setPosition(PARK);
-        slice->setOpacity(0);
+        slice->setOpacity(node_state::kHidden);
     }
 }

@@ -1,5 +1,8 @@
 // The spa's tool handling: picking a tool from the current page, dragging it with its
 // working area (the collider) and rub sound, and flying it back to the panel on release.
+#include <cassert>
+
+#include "app/node_states.h"
 #include "engine/core/action.h"
 #include "engine/core/audio_engine.h"
 #include "engine/core/layer.h"
@@ -8,26 +11,25 @@
 #include "spa/Spa_View.h"
 #include "spa/spa_layout.h"
 #include "spa/spa_nodes.h"
+#include "spa/spa_tool_table.h"
 
 using spa::sx;
 using spa::sy;
 
-namespace {
-bool isShower(int id) { return id == 3 || id == 5 || id == 8; }
-}  // namespace
-
 void Spa_View::onTouchBegan(engine::Touch* touch) {
+    assert(page_index >= 0 && page_index < int(tool_pages.size()));
     touch_point = touchIn(this, touch);
     page_touch_point = convertToWorldSpace(tool_pages[size_t(page_index)]->convertToNodeSpace(touch_point));
 
     // Another finger may turn the page while a tool is held.
     if (arrowTouched()) return;
     if (tool_in_hand) return;
-    // The page's tools in the order of their ids; locked (150) and hidden (0) items never answer.
-    for (int id = 1; id < int(tools.size()); ++id) {
+    // The page's tools in the order of their ids; locked and hidden items never answer.
+    for (int id = spa::kSoap; id < int(tools.size()); ++id) {
         const Tool& t = tools[size_t(id)];
         if (t.page != page_index) continue;
-        if (t.pick_item->getOpacity() == 255 && t.pick_item->getBoundingBox().containsPoint(page_touch_point)) {
+        if (t.pick_item->getOpacity() == node_state::kUsable &&
+            t.pick_item->getBoundingBox().containsPoint(page_touch_point)) {
             pickTool(id);
             return;
         }
@@ -36,69 +38,43 @@ void Spa_View::onTouchBegan(engine::Touch* touch) {
 }
 
 void Spa_View::pickTool(int id) {
+    assert(id > spa::kNoTool && id < spa::kToolIdCount);
     const Tool& t = tools[size_t(id)];
-    const float tx = touch_point.x, ty = touch_point.y;
-    if (isShower(id)) effect_id = engine::AudioEngine::getInstance().playEffect("Shower.mp3", true, 1.0f, 0.0f, 1.0f);
+    const spa::ToolMotion& motion = spa::toolMotion(id);
+    if (motion.loop_sound)
+        effect_id = engine::AudioEngine::getInstance().playEffect(motion.loop_sound, true, 1.0f, 0.0f, 1.0f);
 
     if (t.closes_eyes) EyeBlink_Close();
     Tap_Sound();
     tool_in_hand = true;
     tool_id = id;
-    if (t.hidden_item) t.hidden_item->setOpacity(0);
-    t.hand->setOpacity(255);
+    if (t.hidden_item) t.hidden_item->setOpacity(node_state::kHidden);
+    t.hand->setOpacity(node_state::kUsable);
 
-    engine::Sprite* hand = t.hand;
+    // What a tool starts before it is placed in hand.
     switch (id) {
-        case 1:
-            hand->setPosition(tx, ty);
-            collider->setPosition(tx, ty);
-            soap_item->setTexture("Panal_Soap_Empty.png");
-            if (face_overlay->getOpacity() < 254) freshFaceStart("Char_Mask_Sop2.png");
-            break;
-        case 2:
-        case 6:
-        case 9:
-            hand->setPosition(tx, ty + 80 * sy());
-            collider->setPosition(hand->getPosition());
-            break;
-        case 3:
-        case 5:
-        case 8:
+        case spa::kShower0:
+        case spa::kShower1:
+        case spa::kShower2:
             shower_particle->resetSystem();
-            hand->setPosition(id == 3 ? tx - 30 * sx() : tx, ty + 80 * sy());
-            collider->setPosition(hand->getPositionX() - 100 * sx(), hand->getPositionY() + 50 * sy());
-            schedule("Shawer_Check", [this](float) { Shawer_Check(); });
             break;
-        case 4:
-        case 7:
-            if (face_overlay->getOpacity() < 254) freshFaceStart(id == 4 ? "Char_Green_Pink2.png" : "Char_Mask_Blue2.png");
-            hand->setPosition(tx, ty + 80 * sy());
-            collider->setPosition(hand->getPositionX() - 20 * sx(), hand->getPositionY() + 50 * sx());
+        case spa::kPinkMask:
+        case spa::kBlueCream:
+            if (face_overlay->getOpacity() < node_state::kMaskDone)
+                freshFaceStart(id == spa::kPinkMask ? "Char_Green_Pink2.png" : "Char_Mask_Blue2.png");
             break;
-        case 10:
-        case 11:
-            hint_arrow->setPosition(spa::placed(id == 10 ? engine::Vec2{310, 521} : engine::Vec2{500, 521}));
-            hand->setPosition(tx, ty);
+        case spa::kEyeMaskLeft:
+        case spa::kEyeMaskRight:
+            hint_arrow->setPosition(
+                spa::placed(id == spa::kEyeMaskLeft ? engine::Vec2{310, 521} : engine::Vec2{500, 521}));
             break;
-        case 12:
+        case spa::kPimpleRemover:
             if (pimples_removed == 0) hint_arrow->setPosition(pimples[0]->getPosition());
-            collider->setScale(0.5f * sx(), 0.5f * sx());
-            hand->setPosition(tx - 80 * sx(), ty + 50 * sy());
-            collider->setPosition(hand->getPositionX() - 69 * sx(), hand->getPositionY() + 30 * sy());
             break;
-        case 13:
-            hand->setPosition(tx, ty + 30 * sy());
-            steam_particle->resetSystem();
-            scheduleOnce(
-                "Steam_Done", [this](float) { Steam_Done(); }, 5.0f);
+        case spa::kClipper:
+            t.hand->setTexture("Use_EyeClipper2_1.png");
             break;
-        case 14:
-            hand->setTexture("Use_EyeClipper2_1.png");
-            collider->setScale(0.4f * sx(), 0.4f * sx());
-            hand->setPosition(tx - 50 * sx(), ty + 10 * sy());
-            collider->setPosition(hand->getPositionX() - 60 * sx(), hand->getPositionY() + 10 * sy());
-            break;
-        case 15:
+        case spa::kDarkRemover:
             // The invisible eye masks on the eyes are the remover's two eye zones.
             hand_eye_mask_left->setPosition(spa::placed(spa::kLeftEyeZone));
             hand_eye_mask_right->setPosition(spa::placed(spa::kRightEyeZone));
@@ -106,20 +82,40 @@ void Spa_View::pickTool(int id) {
                 hint_arrow->setPosition(spa::placed({299, 545}));
             else if (dark_circle_right->isVisible())
                 hint_arrow->setPosition(spa::placed({516, 545}));
-            collider->setScale(0.6f * sx(), 0.6f * sx());
-            hand->setPosition(tx - 50 * sx(), ty + 10 * sy());
-            collider->setPosition(hand->getPositionX() - 90 * sx(), hand->getPositionY() + 10 * sy());
             break;
-        case 16:
+        case spa::kPowder:
             scheduleOnce(
                 "Powder_Done", [this](float) { Powder_Done(); }, 3.0f);
             spray_glow->resetSystem();
-            hand->setPosition(tx, ty + 20 * sy());
             break;
-        case 17:
-        case 18:
-            hand->setLocalZOrder(12);
-            hand->setPosition(tx, ty + 20 * sy());
+        case spa::kCucumberLeft:
+        case spa::kCucumberRight:
+            t.hand->setLocalZOrder(12);
+            break;
+        default:
+            break;
+    }
+
+    if (motion.collider_scale != 0.0f)
+        collider->setScale(motion.collider_scale * sx(), motion.collider_scale * sx());
+    t.hand->setPosition(touch_point + motion.pick_hand.scaled());
+    if (motion.pick_collider) collider->setPosition(t.hand->getPosition() + motion.pick_collider->scaled());
+
+    // What a tool starts once it is in hand.
+    switch (id) {
+        case spa::kSoap:
+            soap_item->setTexture("Panal_Soap_Empty.png");
+            if (face_overlay->getOpacity() < node_state::kMaskDone) freshFaceStart("Char_Mask_Sop2.png");
+            break;
+        case spa::kShower0:
+        case spa::kShower1:
+        case spa::kShower2:
+            schedule("Shawer_Check", [this](float) { Shawer_Check(); });
+            break;
+        case spa::kSteamer:
+            steam_particle->resetSystem();
+            scheduleOnce(
+                "Steam_Done", [this](float) { Steam_Done(); }, 5.0f);
             break;
         default:
             break;
@@ -129,74 +125,40 @@ void Spa_View::pickTool(int id) {
 void Spa_View::onTouchMoved(engine::Touch* touch) {
     touch_point = touchIn(this, touch);
     if (!tool_in_hand) return;
-    const float tx = touch_point.x, ty = touch_point.y;
+    // A finished shower step leaves the shower held with no tool id: nothing moves.
+    assert(tool_id >= spa::kNoTool && tool_id < spa::kToolIdCount);
+    if (tool_id == spa::kNoTool) return;
+    const spa::ToolMotion& motion = spa::toolMotion(tool_id);
     engine::Sprite* hand = tools[size_t(tool_id)].hand;
-    auto colliderAt = [this, hand](float dx, float dy) {
-        collider->setPosition(hand->getPositionX() + dx, hand->getPositionY() + dy);
-    };
+    hand->setPosition(touch_point + motion.move_hand.scaled());
+    if (motion.move_collider) collider->setPosition(hand->getPosition() + motion.move_collider->scaled());
+    if (motion.rub) rubSound(motion.rub->file, motion.rub->lock_seconds);
+    if (motion.brush) paint(touch, motion.brush->scaled());
+
+    // The tool's own work on the face.
     switch (tool_id) {
-        case 1:
-            hand->setPosition(tx, ty + 50 * sy());
-            colliderAt(0, 0);
-            rubSound("Cream_mask.mp3", 1.06f);
-            paint(touch, {0, 50 * sy()});
-            break;
-        case 2:
-        case 6:
-        case 9:
-            hand->setPosition(tx, ty + 80 * sy());
-            colliderAt(0, 0);
-            rubSound("towel RUB.mp3", 0.79f);
+        case spa::kTowel0:
+        case spa::kTowel1:
+        case spa::kTowel2:
             Towel_Check();
             break;
-        case 3:
-            hand->setPosition(tx - 30 * sx(), ty + 80 * sy());
-            colliderAt(-100 * sx(), -50 * sy());
+        case spa::kEyeMaskLeft:
+        case spa::kEyeMaskRight:
+            eyeMaskSettleTest(hand, tool_id == spa::kEyeMaskLeft ? spa::kLeftEyeZone : spa::kRightEyeZone,
+                              tool_id == spa::kEyeMaskLeft);
             break;
-        case 4:
-        case 7:
-            hand->setPosition(tx, ty + 80 * sy());
-            colliderAt(-20 * sx(), 50 * sx());
-            rubSound("Cream_mask.mp3", 1.06f);
-            paint(touch, {-20 * sx(), 130 * sy()});
-            break;
-        case 5:
-        case 8:
-            hand->setPosition(tx, ty + 80 * sy());
-            colliderAt(-80 * sx(), -20 * sy());
-            break;
-        case 10:
-        case 11:
-            hand->setPosition(tx, ty + 50 * sy());
-            eyeMaskSettleTest(hand, tool_id == 10 ? spa::kLeftEyeZone : spa::kRightEyeZone, tool_id == 10);
-            break;
-        case 12:
-            hand->setPosition(tx - 89 * sx(), ty + 51 * sy());
-            colliderAt(-93 * sx(), 30 * sy());
+        case spa::kPimpleRemover:
             pimpleTest();
             break;
-        case 13:
-            hand->setPosition(tx, ty + 30 * sy());
-            rubSound("steam machine.mp3", 1.97f);
-            break;
-        case 14:
-            hand->setPosition(tx - 50 * sx(), ty + 10 * sy());
-            colliderAt(-80 * sx(), 0);
+        case spa::kClipper:
             hairTest();
             break;
-        case 15:
-            hand->setPosition(tx - 50 * sx(), ty + 10 * sy());
-            colliderAt(-90 * sx(), 10 * sy());
-            rubSound("EyeDarkCercleRmv.mp3", 1.82f);
+        case spa::kDarkRemover:
             Black_Circle_Remover();
             break;
-        case 16:
-            hand->setPosition(tx, ty + 20 * sy());
-            break;
-        case 17:
-        case 18:
-            hand->setPosition(tx, ty + 20 * sy());
-            cucumberSettleTest(hand, tool_id == 17 ? 0 : 1);
+        case spa::kCucumberLeft:
+        case spa::kCucumberRight:
+            cucumberSettleTest(hand, tool_id == spa::kCucumberLeft ? 0 : 1);
             break;
         default:
             break;
@@ -232,40 +194,40 @@ void Spa_View::releaseTool() {
         "Touch_Enable", [this](float) { Touch_Enable(); }, 0.2f);
     engine::AudioEngine::getInstance().stopEffect(effect_id);
 
-    if (tool_id < 1 || tool_id >= int(tools.size())) return;
+    if (tool_id < spa::kSoap || tool_id >= int(tools.size())) return;
     const Tool& t = tools[size_t(tool_id)];
     switch (tool_id) {
-        case 1:
+        case spa::kSoap:
             EyeBlink();
             sendSoapHome(false);
             return;
-        case 3:
-        case 5:
-        case 8:
+        case spa::kShower0:
+        case spa::kShower1:
+        case spa::kShower2:
             EyeBlink();
             unschedule("Shawer_Check");
             shower_particle->stopSystem();
             break;
-        case 13:
+        case spa::kSteamer:
             EyeBlink();
             unschedule("Steam_Done");
             steam_particle->stopSystem();
             break;
-        case 14:
+        case spa::kClipper:
             EyeBlink();
             hand_clipper->setTexture("Use_EyeClipper2_1.png");
             break;
-        case 15:
+        case spa::kDarkRemover:
             hand_eye_mask_left->setPosition(PARK);
             hand_eye_mask_right->setPosition(PARK);
             break;
-        case 16:
+        case spa::kPowder:
             unschedule("Powder_Done");
             EyeBlink();
             spray_glow->stopSystem();
             break;
-        case 17:
-        case 18:
+        case spa::kCucumberLeft:
+        case spa::kCucumberRight:
             if (cucumbers_placed < 1) EyeBlink();
             t.hand->setLocalZOrder(10);
             break;
@@ -283,15 +245,17 @@ void Spa_View::sendSoapHome(bool fade) {
     auto refill = engine::CallFunc::create([this] { Soap_Textuer_Change(); });
     auto park = engine::MoveTo::create(0, PARK);
     if (fade)
-        hand_soap->runAction(engine::Sequence::create(std::move(land), engine::FadeTo::create(0.1, 0), std::move(refill),
-                                                      std::move(park)));
+        hand_soap->runAction(engine::Sequence::create(std::move(land),
+                                                      engine::FadeTo::create(0.1, node_state::kHidden),
+                                                      std::move(refill), std::move(park)));
     else
         hand_soap->runAction(engine::Sequence::create(std::move(land), std::move(refill), std::move(park)));
 }
 
 void Spa_View::returnTool(engine::Sprite* hand, engine::Sprite* item, uint8_t itemOpacity) {
     // The item's position in its page is used in the layer: the two agree while the page rests.
-    hand->runAction(engine::Sequence::create(engine::MoveTo::create(0.2, item->getPosition()), engine::FadeTo::create(0.1, 0)));
+    hand->runAction(engine::Sequence::create(engine::MoveTo::create(0.2, item->getPosition()),
+                                             engine::FadeTo::create(0.1, node_state::kHidden)));
     item->runAction(engine::Sequence::create(engine::DelayTime::create(0.2), engine::FadeTo::create(0.1, itemOpacity)));
 }
 

@@ -3,6 +3,7 @@
 // the removers and the clipper take pimples, circles and hairs away, steam and powder are held.
 #include <algorithm>
 
+#include "app/node_states.h"
 #include "engine/core/action.h"
 #include "engine/core/audio_engine.h"
 #include "engine/core/layer.h"
@@ -11,10 +12,6 @@
 #include "spa/Spa_View.h"
 #include "spa/spa_layout.h"
 #include "spa/spa_nodes.h"
-
-namespace {
-constexpr uint8_t kLocked = 150;
-}  // namespace
 
 void Spa_View::Shawer_Check() {
     if (!collider->getBoundingBox().intersectsRect(face_overlay->getBoundingBox()) || !face_overlay->isVisible())
@@ -28,7 +25,7 @@ void Spa_View::Shawer_Check() {
     Touch_Disable();
     scheduleOnce(
         "Touch_Enable", [this](float) { Touch_Enable(); }, 2.0f);
-    face_overlay->setOpacity(0);
+    face_overlay->setOpacity(node_state::kHidden);
     Particle_Call(face_overlay->getPosition());
     dirt_mask->setVisible(false);
     face_overlay->setVisible(false);
@@ -37,14 +34,14 @@ void Spa_View::Shawer_Check() {
     // What each page's wash takes away stays gone.
     if (page_index == 1) {
         for (engine::Sprite* dirt : {dirt_left, dirt_right}) {
-            dirt->setOpacity(0);
+            dirt->setOpacity(node_state::kHidden);
             dirt->setVisible(false);
         }
     } else if (page_index == 2) {
-        dirt_nose->setOpacity(0);
+        dirt_nose->setOpacity(node_state::kHidden);
         dirt_nose->setVisible(false);
     }
-    if (engine::Sprite* towel = towelItemOfPage()) towel->setOpacity(255);
+    if (engine::Sprite* towel = towelItemOfPage()) towel->setOpacity(node_state::kUsable);
     if (engine::Sprite* shower = showerItemOfPage()) {
         engine::AudioEngine::getInstance().stopEffect(effect_id);
         // The pending end of a rub-sound lock goes with the sound; the lock goes with it, or
@@ -53,10 +50,10 @@ void Spa_View::Shawer_Check() {
         Sound_Allow();
         shower_particle->stopSystem();
         hand_shower->setPosition(shower->getPosition());
-        hand_shower->setOpacity(0);
+        hand_shower->setOpacity(node_state::kHidden);
         shower->stopAllActions();
-        shower->setOpacity(kLocked);
-        tool_id = 0;
+        shower->setOpacity(node_state::kLocked);
+        tool_id = spa::kNoTool;
     }
     // The shower stays in hand: a lift during the 2 s lock is not seen, and then the next
     // touch only ends the holding. The eyes stay closed until the next tool is released.
@@ -79,7 +76,7 @@ void Spa_View::Towel_Check() {
     collider->setPosition(PARK);
     EyeBlink();
     // The towel lands locked: the page's treatment is complete.
-    if (engine::Sprite* towel = towelItemOfPage()) returnTool(hand_towel, towel, kLocked);
+    if (engine::Sprite* towel = towelItemOfPage()) returnTool(hand_towel, towel, node_state::kLocked);
 }
 
 void Spa_View::eyeMaskSettleTest(engine::Sprite* hand, engine::Vec2 eyePoint, bool left) {
@@ -107,11 +104,12 @@ void Spa_View::EyeMask_Done() {
 void Spa_View::pimpleTest() {
     const engine::Rect area = collider->getBoundingBox();
     for (engine::Sprite* pimple : pimples) {
-        if (!area.intersectsRect(pimple->getBoundingBox()) || pimple->getOpacity() != 255) continue;
+        if (!area.intersectsRect(pimple->getBoundingBox()) || pimple->getOpacity() != node_state::kUsable)
+            continue;
         ++pimples_removed;
         pimple_particle->setPosition(pimple->getPosition());
         pimple_particle->resetSystem();
-        pimple->setOpacity(0);
+        pimple->setOpacity(node_state::kHidden);
         Hide_Hint();
         playOnce("pimple remove.mp3");
     }
@@ -125,7 +123,8 @@ void Spa_View::hairTest() {
     const engine::Rect area = collider->getBoundingBox();
     for (size_t i = 0; i < left_hairs.size(); ++i) {
         for (auto [hair, point] : {std::pair{left_hairs[i], left_hair_points[i]}, std::pair{right_hairs[i], right_hair_points[i]}}) {
-            if (area.intersectsRect(hair->getBoundingBox()) && hair->getOpacity() == 255) pluckHair(hair, point);
+            if (area.intersectsRect(hair->getBoundingBox()) && hair->getOpacity() == node_state::kUsable)
+                pluckHair(hair, point);
         }
     }
     if (hairs_plucked > 11) {
