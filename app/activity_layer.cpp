@@ -1,6 +1,6 @@
 #include "app/activity_layer.h"
 
-#include "app/design_space.h"
+#include "app_base/design_space.h"
 #include "engine/core/action.h"
 
 void ActivityLayer::pulseChosen(engine::Node* node) {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/activity.h"
-#include "app/game_state.h"
+#include "app_base/activity.h"
+#include "app_base/game_state.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/java_bridge.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/ads_plugin.h"
+#include "app_base/ads_plugin.h"
 #include "engine/core/layer.h"
 
 class BridgeClass : public engine::Layer, public AdsListener {

@@ -3,9 +3,9 @@
 // and earrings into the makeup selections as well).
 #include <algorithm>
 
-#include "app/design_space.h"
-#include "app/game_state.h"
 #include "app/praise.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
 #include "dressup/dressupview.h"
 #include "engine/core/action.h"
 #include "engine/core/random.h"

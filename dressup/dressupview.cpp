@@ -5,14 +5,14 @@
 
 #include <tuple>
 
-#include "app/design_space.h"
-#include "app/game_state.h"
 #include "app/member_name.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
-#include "menus/setting_panel.h"
+#include "settings_panel/setting_panel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Putting makeup items on and taking them off: the thumbnail release, the face sprite's new
 // look, the shared selection maps, the sparkle burst and the praise voice.
-#include "app/design_space.h"
-#include "app/game_state.h"
 #include "app/praise.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"

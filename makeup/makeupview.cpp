@@ -1,17 +1,17 @@
 // Building the makeup scene, the tool-bar paging, the choice of tool and the screenshot hooks.
 #include "makeup/makeupview.h"
 
-#include "app/design_space.h"
-#include "app/game_state.h"
 #include "app/member_name.h"
 #include "app/node_states.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/layer.h"
 #include "engine/core/sprite.h"
 #include "engine/widgets/scroll_view.h"
-#include "menus/setting_panel.h"
+#include "settings_panel/setting_panel.h"
 
 using makeup::kCategories;
 using makeup::kCategoryCount;

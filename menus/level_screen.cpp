@@ -1,17 +1,15 @@
 #include "menus/level_screen.h"
 
-#include "app/design_space.h"
-#include "app/game_state.h"
+#include "app/menu_actions.h"
 #include "app/node_states.h"
-#include "dressup/dressupview.h"
+#include "app/scene_registry.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
-#include "makeup/makeupview.h"
 #include "menus/main_screen.h"
-#include "menus/menu_actions.h"
-#include "spa/Spa_View.h"
 
 bool level_screen::init() {
     if (!SceneLayer::init()) return false;
@@ -146,10 +144,5 @@ void level_screen::homeScreen() {
 
 void level_screen::selectScreen() {
     Touch_Enable();
-    if (whichCurrenLevel == 1)
-        leaveFor(&Spa_View::createScene);
-    else if (whichCurrenLevel == 2)
-        leaveFor(&makeupview::createScene);
-    else if (whichCurrenLevel == 3)
-        leaveFor(&dressupview::createScene);
+    if (SceneFactory activity = scene_registry::activityOfLevel(whichCurrenLevel)) leaveFor(activity);
 }

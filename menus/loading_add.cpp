@@ -1,6 +1,6 @@
 #include "menus/loading_add.h"
 
-#include "app/design_space.h"
+#include "app_base/design_space.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/director.h"
 #include "menus/level_screen.h"

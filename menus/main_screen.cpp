@@ -1,17 +1,17 @@
 #include "menus/main_screen.h"
 
-#include "app/ads_plugin.h"
-#include "app/design_space.h"
-#include "app/game_state.h"
+#include "app/menu_actions.h"
 #include "app/node_states.h"
-#include "app/review_plugin.h"
+#include "app_base/ads_plugin.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
+#include "app_base/review_plugin.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/random.h"
 #include "menus/loading_add.h"
-#include "menus/menu_actions.h"
 
 namespace {
 constexpr const char* kTitleVoice = "zenobra.mp3";

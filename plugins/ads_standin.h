@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ads_plugin.h"
+#include "app_base/ads_plugin.h"
 
 class AdsStandIn : public AdsService {
 public:

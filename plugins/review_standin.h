@@ -2,7 +2,7 @@
 // prompt is up (the window draws it). Main thread only.
 #pragma once
 
-#include "app/review_plugin.h"
+#include "app_base/review_plugin.h"
 
 class ReviewStandIn : public ReviewService {
 public:

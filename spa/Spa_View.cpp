@@ -5,8 +5,8 @@
 #include <cassert>
 #include <random>
 
-#include "app/design_space.h"
-#include "app/game_state.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
@@ -14,7 +14,7 @@
 #include "engine/core/sprite.h"
 #include "engine/particles/particle_system.h"
 #include "engine/widgets/render_texture.h"
-#include "menus/setting_panel.h"
+#include "settings_panel/setting_panel.h"
 #include "spa/spa_layout.h"
 #include "spa/spa_nodes.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/design_space.h"
-#include "app/game_state.h"
 #include "app/member_name.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
 #include "engine/core/node.h"
 
 namespace spa {

@@ -1,7 +1,7 @@
 #include "frontends/host/game_host.h"
 
-#include "app/ads_plugin.h"
-#include "app/review_plugin.h"
+#include "app_base/ads_plugin.h"
+#include "app_base/review_plugin.h"
 #include "engine/core/application.h"
 #include "engine/core/audio_engine.h"
 #include "engine/core/director.h"

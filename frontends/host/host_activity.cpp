@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/activity.h"
+#include "app_base/activity.h"
 #include "engine/core/director.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/java_bridge.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "app/game_state.h"
+#include "app_base/game_state.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
 #include "engine/core/audio_engine.h"

@@ -119,7 +119,8 @@ TEST(AssetNames, PrintfFormatsMatchTheEntriesTheyCanPrint) {
 TEST(AssetNames, EveryAssetNameInTheGamesSourcesIsInTheManifest) {
     const std::set<std::string> manifest = manifestNames();
     int checked = 0;
-    for (const char* folder : {"app", "bridge", "menus", "spa", "makeup", "dressup"}) {
+    for (const char* folder :
+         {"app_base", "app", "bridge", "settings_panel", "menus", "spa", "makeup", "dressup", "game"}) {
         const fs::path dir = fs::path(SALON_SOURCE_DIR) / folder;
         if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/activity_layer.h"
-#include "app/game_state.h"
+#include "app_base/game_state.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/scene.h"
 #include "engine/widgets/menu.h"
-#include "menus/setting_panel.h"
+#include "settings_panel/setting_panel.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/salon_run.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "app_base/game_state.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"

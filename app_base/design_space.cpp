@@ -1,4 +1,4 @@
-#include "app/design_space.h"
+#include "app_base/design_space.h"
 
 #include "engine/core/director.h"
 

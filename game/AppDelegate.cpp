@@ -1,14 +1,15 @@
-#include "app/AppDelegate.h"
+#include "game/AppDelegate.h"
 
 #include <utility>
 
-#include "app/ads_plugin.h"
-#include "app/game_state.h"
-#include "app/review_plugin.h"
+#include "app_base/ads_plugin.h"
+#include "app_base/game_state.h"
+#include "app_base/review_plugin.h"
 #include "engine/core/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "game/register_scenes.h"
 #include "menus/main_screen.h"
 
 namespace {
@@ -24,6 +25,7 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    registerScenes();
     ReviewPlugin::init(nullptr);
     AdsPlugin::init();
     AdsPlugin::cache("home");

@@ -1,3 +1,3 @@
-#include "app/activity.h"
+#include "app_base/activity.h"
 
 const char* const AppActivityClassName = "org/salon/game/AppActivity";

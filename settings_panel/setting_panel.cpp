@@ -1,20 +1,20 @@
-#include "menus/setting_panel.h"
+#include "settings_panel/setting_panel.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/activity.h"
 #include "app/activity_layer.h"
-#include "app/design_space.h"
-#include "app/game_state.h"
+#include "app/menu_actions.h"
+#include "app/scene_registry.h"
+#include "app_base/activity.h"
+#include "app_base/design_space.h"
+#include "app_base/game_state.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 #include "engine/widgets/render_texture.h"
-#include "menus/loading_add.h"
-#include "menus/menu_actions.h"
 
 namespace {
 // The settings button opens or closes over 1.8 s; its holder is off meanwhile.
@@ -170,7 +170,7 @@ void setting_panel::levelAction() {
 }
 
 void setting_panel::replace_level() {
-    leaveFor(&loading_add::createScene);
+    leaveFor(scene_registry::get(RegisteredScene::LoadingScreen));
 }
 
 void setting_panel::onKeyReleased(int keyCode) {
@@ -178,7 +178,7 @@ void setting_panel::onKeyReleased(int keyCode) {
     // No input anywhere until the activity selection switches it back on.
     Touch_Disable();
     setKeyboardEnabled(false);
-    leaveFor(&loading_add::createScene, 1.0);
+    leaveFor(scene_registry::get(RegisteredScene::LoadingScreen), 1.0);
 }
 
 ActivityLayer* setting_panel::host() const {

@@ -1,5 +1,5 @@
-#include "app/ads_plugin.h"
-#include "app/review_plugin.h"
+#include "app_base/ads_plugin.h"
+#include "app_base/review_plugin.h"
 
 namespace {
 AdsService* g_ads = nullptr;

@@ -1,4 +1,4 @@
-#include "menus/menu_actions.h"
+#include "app/menu_actions.h"
 
 #include <cmath>
 

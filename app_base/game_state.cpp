@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "app_base/game_state.h"
 
 #include "engine/core/audio_engine.h"
 

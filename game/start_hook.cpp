@@ -1,8 +1,8 @@
 // The start hook: the host calls it once when it loads the game.
 #include <memory>
 
-#include "app/AppDelegate.h"
 #include "engine/core/log.h"
+#include "game/AppDelegate.h"
 
 namespace {
 // Owns the application object for the life of the process.
@@ -14,7 +14,7 @@ namespace engine {
 void gameStartHook(void* /*env*/) {
     engine::androidLog(engine::LogPriority::Debug, "main", "gameStartHook");
     // A second call replaces (and destroys) the first object.
-    g_application.reset(new AppDelegate());
+    g_application = std::make_unique<AppDelegate>();
 }
 
 }  // namespace engine
