@@ -65,6 +65,7 @@ bool makeupview::init() {
     previous_arrow = member(addChild(placedSprite("btn_previous.png", 95, 110), 0), "previous_arrow");
     previous_arrow->setAnchorPoint({1.0f, 0.5f});
     previous_arrow->setOpacity(kArrowAtEnd);
+    setUpPageTurner();
 
     addTouchListener([this](engine::Touch* touch) { onTouchBegan(touch); });
     scheduleOnce(
@@ -176,18 +177,7 @@ void makeupview::onTouchBegan(engine::Touch* touch) {
     page_touch_point = convertToWorldSpace(tool_pages[page_index]->convertToNodeSpace(touch_point));
 
     // An arrow reacts when it is not pulsing and not dimmed at the end of the bar.
-    auto ready = [this](const engine::Sprite* arrow) {
-        return arrow->getBoundingBox().containsPoint(touch_point) &&
-               arrow->getNumberOfRunningActions() == 0 && arrow->getOpacity() == kArrowActive;
-    };
-    if (ready(next_arrow)) {
-        turnPage(+1);
-        return;
-    }
-    if (ready(previous_arrow)) {
-        turnPage(-1);
-        return;
-    }
+    if (page_turner.arrowTouched(touch_point)) return;
     // A tool answers only while its page stands still on screen. After a match the later tools
     // are still tried, against the newly chosen category.
     for (int i = 0; i < kCategoryCount; ++i) {
@@ -198,26 +188,24 @@ void makeupview::onTouchBegan(engine::Touch* touch) {
     }
 }
 
-void makeupview::turnPage(int step) {
-    int target = page_index + step;
-    if (target < 0 || target >= kPageCount) return;
-    engine::Sprite* pressed = step > 0 ? next_arrow : previous_arrow;
-    engine::Sprite* opposite = step > 0 ? previous_arrow : next_arrow;
+const PageTurnTimings makeupview::kPageTurn = {
+    .inputRest = 1.0,
+    .tapBeforeRest = true,
+    .readyOpacity = kArrowActive,
+    .press = PageTurnTimings::Press::Pulse,
+    .pressScale = 1.1f,
+    .swingAngle = 0,
+    .swingFollowsStep = false,
+    .dimAfterPress = false,
+    .slideTime = 0.8,
+    .slideEase = PageTurnTimings::Ease::BackOut,
+    .stopBeforeSlide = false,
+};
 
-    Tap_Sound();
-    // All input rests for a second so the slide cannot be doubled.
-    Touch_Disable();
-    scheduleOnce(
-        "Touch_Enable", [this](float) { Touch_Enable(); }, 1.0f);
-    opposite->setOpacity(kArrowActive);
-    pressed->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2, 1.1f * designX(1), designY(1)),
-                                                engine::ScaleTo::create(0.2, designX(1), designY(1)),
-                                                engine::DelayTime::create(0.4)));
-    tool_pages[page_index]->runAction(
-        engine::EaseBackOut::create(engine::MoveTo::create(0.8, {designX(-kPageWidth * float(step)), 0})));
-    tool_pages[target]->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.8, {0, 0})));
-    page_index = target;
-    if (page_index == (step > 0 ? kPageCount - 1 : 0)) pressed->setOpacity(kArrowAtEnd);
+void makeupview::setUpPageTurner() {
+    page_turner.setArrows(next_arrow, previous_arrow);
+    page_turner.setPages([this](int index) { return tool_pages[size_t(index)]; },
+                         [](int offset) { return engine::Vec2(designX(kPageWidth * float(offset)), 0); });
 }
 
 void makeupview::chooseTool(int tool) {

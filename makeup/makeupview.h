@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/activity_layer.h"
+#include "app/page_turner.h"
 #include "engine/core/scene.h"
 #include "engine/core/types.h"
 #include "engine/widgets/button.h"
@@ -50,8 +51,8 @@ private:
     void buildToolBar();
     void buildStrip(int category);
     void onTouchBegan(engine::Touch* touch);
-    // Slides the tool bar one page: +1 next, -1 previous.
-    void turnPage(int step);
+    // Hands the arrows and the tool pages to the page turner.
+    void setUpPageTurner();
     void chooseTool(int tool);
     void takeOff(int category);
     void putOn(int category, int item);
@@ -60,6 +61,9 @@ private:
     engine::Vec2 touch_point;
     engine::Vec2 page_touch_point;
     int page_index = 0;
+    // Four pages of two tools, 0.8 s slides, 1 s without input.
+    static const PageTurnTimings kPageTurn;
+    PageTurner page_turner{*this, kPageTurn, page_index, 0, makeup::kPageCount - 1};
     int category_index = 0;
     engine::Layer* character_layer = nullptr;
     engine::Sprite* character = nullptr;

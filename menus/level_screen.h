@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+#include "app/game_state.h"
+#include "app/page_turner.h"
 #include "app/scene_layer.h"
 #include "engine/core/sprite.h"
 #include "engine/particles/particle_system.h"
@@ -28,12 +30,8 @@ public:
 
 private:
     void onTouchBegan(engine::Touch* touch);
-    // Turns the carousel by one card: +1 for the next arrow, -1 for the previous one.
-    void turn(int direction);
-    // The arrow's press: squeeze, swing, back to rest, then opacity 150 at an end.
-    void pressArrow(engine::Sprite* arrow, bool atEnd);
-    // Stops the card's actions and slides it to x (design) over 1.0 s.
-    void slideCard(int index, float x);
+    // Hands the arrows and the cards to the page turner.
+    void setUpPageTurner();
 
     engine::Vec2 touch_point;
     engine::Sprite* background = nullptr;
@@ -44,4 +42,8 @@ private:
     std::array<engine::Sprite*, 4> lights{};  // 1..3
     engine::ParticleSystem* tap_particles = nullptr;
     std::shared_ptr<engine::TouchListener> touch_listener;
+    // The cards slide over 1.0 s, the arrow swings and dims at an end after its press, and
+    // input rests 1.1 s; the centre card is whichCurrenLevel, 1..3.
+    static const PageTurnTimings kCardTurn;
+    PageTurner page_turner{*this, kCardTurn, whichCurrenLevel, 1, 3};
 };

@@ -57,6 +57,7 @@ bool Spa_View::init() {
     face_overlay->setVisible(false);
 
     buildToolBar();
+    setUpPageTurner();
 
     for (size_t i = 0; i < water_drops.size(); ++i) {
         water_drop_points[i] = spa::kWaterDropPoints[i];

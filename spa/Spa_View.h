@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/activity_layer.h"
+#include "app/page_turner.h"
 #include "engine/core/scene.h"
 #include "engine/core/types.h"
 
@@ -95,7 +96,8 @@ private:
 
     // Arrows: true when the touch turned a page.
     bool arrowTouched();
-    void turnPage(int step);
+    // Hands the arrows and the pages to the page turner.
+    void setUpPageTurner();
     void pickTool(int id);
     void moveTool(engine::Touch* touch);
     void releaseTool();
@@ -206,6 +208,9 @@ private:
     engine::Sprite* brush = nullptr;
     engine::Sprite* hint_arrow = nullptr;
     int page_index = 0;
+    // Seven pages, 0.7 s slides, 0.8 s without input; a turn resets the page-bound state.
+    static const PageTurnTimings kPageTurn;
+    PageTurner page_turner{*this, kPageTurn, page_index, 0, 6};
     int tool_id = 0;
     int hidden_hits = 0;
     int drops_wiped = 0;
