@@ -37,19 +37,10 @@ struct CharacterPart {
 bool dressupview::init() {
     if (!ActivityLayer::init()) return false;
 
-    how_open = 0;
-    std::unique_ptr<setting_panel> panel = setting_panel::create();
-    if (panel) {
-        setting_dressupview = panel.get();
-        addChild(std::move(panel), 1000);
-    }
-    isDressUpArebik = true;
+    // The panel lies in a row here.
+    attachSettingsPanel(0, setting_dressupview, isDressUpArebik);
     dress_category = 1;
-
-    engine::Size win = engine::Director::getInstance().getWinSize();
-    background = member(addChild(engine::Sprite::create("dressup_bg.png"), 0), "background");
-    background->setPosition(win.width * 0.5f, win.height * 0.5f);
-    scaleToWindow(background);
+    background = addBackground("dressup_bg.png");
 
     buildCharacter();
 

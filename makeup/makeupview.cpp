@@ -42,16 +42,9 @@ bool makeupview::init() {
 
     category_index = 0;
     page_index = 0;
-    how_open = 1;
-    if (auto panel = setting_panel::create()) setting_makeupview = addChild(std::move(panel), 1000);
-    // The panel's creation clears every activity flag, so ours is set after it: it tells the
-    // panel whose tools to hide for a screenshot.
-    isMackupArebik = true;
-
-    engine::Size win = engine::Director::getInstance().getWinSize();
-    background = member(addChild(engine::Sprite::create("makeup_bg.png"), 0), "background");
-    background->setPosition(win.width * 0.5f, win.height * 0.5f);
-    scaleToWindow(background);
+    // The host flag tells the panel whose tools to hide for a screenshot.
+    attachSettingsPanel(1, setting_makeupview, isMackupArebik);
+    background = addBackground("makeup_bg.png");
 
     buildCharacter();
 
