@@ -10,7 +10,7 @@ constexpr uint8_t kArrowDimmed = 150;
 }  // namespace
 
 bool PageTurner::ready(const engine::Sprite* arrow) const {
-    return arrow->getOpacity() >= timings_.readyOpacity && arrow->getNumberOfRunningActions() == 0;
+    return arrow->getOpacity() >= timings_.gate.readyOpacity && arrow->getNumberOfRunningActions() == 0;
 }
 
 bool PageTurner::arrowTouched(engine::Vec2 point) {
@@ -30,18 +30,18 @@ void PageTurner::turn(int step) {
     engine::Sprite* opposite = step > 0 ? previous_ : next_;
 
     // All input rests while the pages slide, so a turn cannot be doubled.
-    if (timings_.tapBeforeRest) scene_.Tap_Sound();
+    if (timings_.gate.tapBeforeRest) scene_.Tap_Sound();
     scene_.Touch_Disable();
     SceneLayer* scene = &scene_;
     scene_.scheduleOnce(
-        "Touch_Enable", [scene](float) { scene->Touch_Enable(); }, float(timings_.inputRest));
-    if (!timings_.tapBeforeRest) scene_.Tap_Sound();
+        "Touch_Enable", [scene](float) { scene->Touch_Enable(); }, float(timings_.gate.inputRest));
+    if (!timings_.gate.tapBeforeRest) scene_.Tap_Sound();
 
     index_ = target;
     if (onTurn_) onTurn_(step);
     opposite->setOpacity(kArrowActive);
     bool atEnd = index_ == (step > 0 ? last_ : first_);
-    if (atEnd && !timings_.dimAfterPress) pressed->setOpacity(kArrowDimmed);
+    if (atEnd && !timings_.press.dimAfterPress) pressed->setOpacity(kArrowDimmed);
     pressArrow(pressed, step, atEnd);
     slide(index_, step);
 }
@@ -54,20 +54,21 @@ void PageTurner::slide(int index, int step) {
 void PageTurner::pressArrow(engine::Sprite* arrow, int step, bool atEnd) {
     using namespace engine;
     auto scaled = [this](float k) { return scale_ ? scale_(k) : Vec2(k * designX(1), designY(1)); };
-    Vec2 pressedScale = scaled(timings_.pressScale);
+    Vec2 pressedScale = scaled(timings_.press.scale);
     Vec2 rest = scaled(1.0f);
     std::vector<ActionPtr> steps;
     steps.push_back(ScaleTo::create(0.2, pressedScale.x, pressedScale.y));
-    if (timings_.press == PageTurnTimings::Press::Pulse) {
+    if (timings_.press.kind == PageTurnTimings::ArrowPress::Kind::Pulse) {
         steps.push_back(ScaleTo::create(0.2, rest.x, rest.y));
         steps.push_back(DelayTime::create(0.4));
     } else {
-        float swing = timings_.swingFollowsStep ? timings_.swingAngle * float(step) : timings_.swingAngle;
+        float swing = timings_.press.swingFollowsStep ? timings_.press.swingAngle * float(step)
+                                                      : timings_.press.swingAngle;
         steps.push_back(EaseBackOut::create(RotateBy::create(0.2, swing)));
         steps.push_back(EaseBackOut::create(RotateBy::create(0.2, -swing)));
         steps.push_back(EaseBackOut::create(ScaleTo::create(0.1, rest.x, rest.y)));
     }
-    if (timings_.dimAfterPress)
+    if (timings_.press.dimAfterPress)
         steps.push_back(
             CallFunc::create([arrow, atEnd] { arrow->setOpacity(atEnd ? kArrowDimmed : kArrowActive); }));
     arrow->runAction(std::make_unique<Sequence>(std::move(steps)));
@@ -76,16 +77,16 @@ void PageTurner::pressArrow(engine::Sprite* arrow, int step, bool atEnd) {
 void PageTurner::slidePage(int index, int offset) {
     using namespace engine;
     Node* page = page_(index);
-    if (timings_.stopBeforeSlide) page->stopAllActions();
-    auto move = MoveTo::create(timings_.slideTime, spot_(offset));
-    switch (timings_.slideEase) {
-        case PageTurnTimings::Ease::None:
+    if (timings_.slide.stopFirst) page->stopAllActions();
+    auto move = MoveTo::create(timings_.slide.time, spot_(offset));
+    switch (timings_.slide.ease) {
+        case PageTurnTimings::Slide::Ease::None:
             page->runAction(std::move(move));
             break;
-        case PageTurnTimings::Ease::BackOut:
+        case PageTurnTimings::Slide::Ease::BackOut:
             page->runAction(EaseBackOut::create(std::move(move)));
             break;
-        case PageTurnTimings::Ease::SineIn:
+        case PageTurnTimings::Slide::Ease::SineIn:
             page->runAction(EaseSineIn::create(std::move(move)));
             break;
     }

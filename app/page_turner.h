@@ -11,22 +11,30 @@
 
 class SceneLayer;
 
-// How a scene turns its pages.
+// How a scene turns its pages: the input gate, the pressed arrow's animation, the slide.
 struct PageTurnTimings {
-    enum class Press { Pulse, Swing };
-    enum class Ease { None, BackOut, SineIn };
-
-    double inputRest;      // seconds all input rests after a turn
-    bool tapBeforeRest;    // the tap sound plays before (true) or after the input gate closes
-    uint8_t readyOpacity;  // an arrow answers from this opacity up (the dimmed end arrow not)
-    Press press;           // Pulse: swell and back, then a hold; Swing: squeeze, swing, settle
-    float pressScale;      // the pressed arrow's scale, in parts of its rest scale
-    float swingAngle;      // Swing: degrees there and back; turned with the step when asked
-    bool swingFollowsStep;
-    bool dimAfterPress;  // an end arrow dims once its press is over, not at once
-    double slideTime;    // seconds a page takes to slide
-    Ease slideEase;
-    bool stopBeforeSlide;  // a page's running actions stop before it slides
+    struct Gate {
+        double inputRest;      // seconds all input rests after a turn
+        bool tapBeforeRest;    // the tap sound plays before (true) or after the gate closes
+        uint8_t readyOpacity;  // an arrow answers from this opacity up (the dimmed end arrow not)
+    };
+    struct ArrowPress {
+        enum class Kind { Pulse, Swing };
+        Kind kind;              // Pulse: swell and back, then a hold; Swing: squeeze, swing, settle
+        float scale;            // the pressed arrow's scale, in parts of its rest scale
+        float swingAngle;       // Swing: degrees there and back
+        bool swingFollowsStep;  // the swing turns the other way for the previous arrow
+        bool dimAfterPress;     // an end arrow dims once its press is over, not at once
+    };
+    struct Slide {
+        enum class Ease { None, BackOut, SineIn };
+        double time;  // seconds a page takes to slide
+        Ease ease;
+        bool stopFirst;  // a page's running actions stop before it slides
+    };
+    Gate gate;
+    ArrowPress press;
+    Slide slide;
 };
 
 class PageTurner {
@@ -43,11 +51,10 @@ public:
     PageTurner(SceneLayer& scene, const PageTurnTimings& timings, int& index, int first, int last)
         : scene_(scene), timings_(timings), index_(index), first_(first), last_(last) {}
 
-    void setArrows(engine::Sprite* next, engine::Sprite* previous) {
+    // The arrows and the pages, once the scene has built them.
+    void attach(engine::Sprite* next, engine::Sprite* previous, PageAt page, SpotAt spot) {
         next_ = next;
         previous_ = previous;
-    }
-    void setPages(PageAt page, SpotAt spot) {
         page_ = std::move(page);
         spot_ = std::move(spot);
     }

@@ -26,7 +26,6 @@ constexpr engine::Vec2 kToolPosition[kCategoryCount] = {{254, 106}, {523, 167}, 
 // Pages wait off screen to the right until the bar first slides them in.
 constexpr float kPageParkX = 1536;
 constexpr float kPageWidth = 768;
-constexpr uint8_t kArrowActive = 255;
 constexpr uint8_t kArrowAtEnd = 150;
 
 // A sprite of `file` at design position (x, y), scaled to the window.
@@ -58,7 +57,9 @@ bool makeupview::init() {
     previous_arrow = member(addChild(placedSprite("btn_previous.png", 95, 110), 0), "previous_arrow");
     previous_arrow->setAnchorPoint({1.0f, 0.5f});
     previous_arrow->setOpacity(kArrowAtEnd);
-    setUpPageTurner();
+    page_turner.attach(
+        next_arrow, previous_arrow, [this](int index) { return tool_pages[size_t(index)]; },
+        [](int offset) { return engine::Vec2(designX(kPageWidth * float(offset)), 0); });
 
     addTouchListener([this](engine::Touch* touch) { onTouchBegan(touch); });
     scheduleOnce(
@@ -179,26 +180,6 @@ void makeupview::onTouchBegan(engine::Touch* touch) {
             tool_pages[i / 2]->getPositionX() == 0)
             chooseTool(i);
     }
-}
-
-const PageTurnTimings makeupview::kPageTurn = {
-    .inputRest = 1.0,
-    .tapBeforeRest = true,
-    .readyOpacity = kArrowActive,
-    .press = PageTurnTimings::Press::Pulse,
-    .pressScale = 1.1f,
-    .swingAngle = 0,
-    .swingFollowsStep = false,
-    .dimAfterPress = false,
-    .slideTime = 0.8,
-    .slideEase = PageTurnTimings::Ease::BackOut,
-    .stopBeforeSlide = false,
-};
-
-void makeupview::setUpPageTurner() {
-    page_turner.setArrows(next_arrow, previous_arrow);
-    page_turner.setPages([this](int index) { return tool_pages[size_t(index)]; },
-                         [](int offset) { return engine::Vec2(designX(kPageWidth * float(offset)), 0); });
 }
 
 void makeupview::chooseTool(int tool) {

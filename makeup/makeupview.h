@@ -51,8 +51,6 @@ private:
     void buildToolBar();
     void buildStrip(int category);
     void onTouchBegan(engine::Touch* touch);
-    // Hands the arrows and the tool pages to the page turner.
-    void setUpPageTurner();
     void chooseTool(int tool);
     void takeOff(int category);
     void putOn(int category, int item);
@@ -61,8 +59,11 @@ private:
     engine::Vec2 touch_point;
     engine::Vec2 page_touch_point;
     int page_index = 0;
-    // Four pages of two tools, 0.8 s slides, 1 s without input.
-    static const PageTurnTimings kPageTurn;
+    // Four pages of two tools.
+    // Input rests 1 s (after the tap), arrows answer at 255; the pressed arrow swells to
+    // 1.1 and back; the pages slide 0.8 s, easing back out.
+    static constexpr PageTurnTimings kPageTurn{
+        {1.0, true, 255}, {PageTurnTimings::ArrowPress::Kind::Pulse, 1.1f, 0, false, false}, {0.8, PageTurnTimings::Slide::Ease::BackOut, false}};
     PageTurner page_turner{*this, kPageTurn, page_index, 0, makeup::kPageCount - 1};
     int category_index = 0;
     engine::Layer* character_layer = nullptr;

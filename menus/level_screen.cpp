@@ -58,7 +58,16 @@ bool level_screen::init() {
     tap_particles->setPosition(512, 384);
     scaleToWindow(tap_particles);
     tap_particles->setVisible(false);
-    setUpPageTurner();
+    // The centre card stands at x 384; the others wait at 1152 to the right and -1152 to the left.
+    page_turner.attach(
+        next_arrow, previous_arrow, [this](int index) { return cards[size_t(index)]; },
+        [](int offset) {
+            float x = offset == 0 ? 384.0f : 1152.0f * float(offset);
+            return engine::Vec2(designX(x), designY(512));
+        });
+    page_turner.setOnTurn([](int step) {
+        if (step < 0) engine::log("%d akdldkad", whichCurrenLevel);
+    });
 
     touch_listener = addTouchListener([this](engine::Touch* t) { onTouchBegan(t); },
                                       [this](engine::Touch* t) { touch_point = touchIn(this, t); },
@@ -69,33 +78,6 @@ bool level_screen::init() {
         "KeyBackOn", [this](float) { KeyBackOn(); }, 1.0f);
     followBanner();
     return true;
-}
-
-const PageTurnTimings level_screen::kCardTurn = {
-    .inputRest = 1.1,
-    .tapBeforeRest = false,
-    .readyOpacity = kActive,
-    .press = PageTurnTimings::Press::Swing,
-    .pressScale = 0.7f,
-    .swingAngle = 45.0f,
-    .swingFollowsStep = false,
-    .dimAfterPress = true,
-    .slideTime = 1.0,
-    .slideEase = PageTurnTimings::Ease::SineIn,
-    .stopBeforeSlide = true,
-};
-
-void level_screen::setUpPageTurner() {
-    page_turner.setArrows(next_arrow, previous_arrow);
-    // The centre card stands at x 384; the others wait at 1152 to the right and -1152 to the left.
-    page_turner.setPages([this](int index) { return cards[size_t(index)]; },
-                         [](int offset) {
-                             float x = offset == 0 ? 384.0f : 1152.0f * float(offset);
-                             return engine::Vec2(designX(x), designY(512));
-                         });
-    page_turner.setOnTurn([](int step) {
-        if (step < 0) engine::log("%d akdldkad", whichCurrenLevel);
-    });
 }
 
 void level_screen::onTouchBegan(engine::Touch* touch) {

@@ -30,8 +30,6 @@ public:
 
 private:
     void onTouchBegan(engine::Touch* touch);
-    // Hands the arrows and the cards to the page turner.
-    void setUpPageTurner();
 
     engine::Vec2 touch_point;
     engine::Sprite* background = nullptr;
@@ -42,8 +40,10 @@ private:
     std::array<engine::Sprite*, 4> lights{};  // 1..3
     engine::ParticleSystem* tap_particles = nullptr;
     std::shared_ptr<engine::TouchListener> touch_listener;
-    // The cards slide over 1.0 s, the arrow swings and dims at an end after its press, and
-    // input rests 1.1 s; the centre card is whichCurrenLevel, 1..3.
-    static const PageTurnTimings kCardTurn;
+    // Input rests 1.1 s (before the tap), arrows answer at 255; the pressed arrow squeezes to
+    // 0.7, swings 45 degrees and dims after at an end; the cards slide 1 s, easing sine in.
+    // The centre card is whichCurrenLevel, 1..3.
+    static constexpr PageTurnTimings kCardTurn{
+        {1.1, false, 255}, {PageTurnTimings::ArrowPress::Kind::Swing, 0.7f, 45.0f, false, true}, {1.0, PageTurnTimings::Slide::Ease::SineIn, true}};
     PageTurner page_turner{*this, kCardTurn, whichCurrenLevel, 1, 3};
 };

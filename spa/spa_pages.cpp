@@ -13,25 +13,11 @@ namespace {
 constexpr uint8_t kLocked = 150;
 }  // namespace
 
-const PageTurnTimings Spa_View::kPageTurn = {
-    .inputRest = 0.8,
-    .tapBeforeRest = true,
-    .readyOpacity = 251,
-    .press = PageTurnTimings::Press::Swing,
-    .pressScale = 0.9f,
-    .swingAngle = 45.0f,
-    .swingFollowsStep = true,
-    .dimAfterPress = false,
-    .slideTime = 0.7,
-    .slideEase = PageTurnTimings::Ease::None,
-    .stopBeforeSlide = false,
-};
-
 void Spa_View::setUpPageTurner() {
     // The pages move in raw layer points, one window width (768) apart.
-    page_turner.setArrows(next_arrow, previous_arrow);
-    page_turner.setPages([this](int index) { return tool_pages[size_t(index)]; },
-                         [](int offset) { return engine::Vec2(768.0f * float(offset), 0); });
+    page_turner.attach(
+        next_arrow, previous_arrow, [this](int index) { return tool_pages[size_t(index)]; },
+        [](int offset) { return engine::Vec2(768.0f * float(offset), 0); });
     // The arrows are scaled tall.
     page_turner.setArrowScale([](float k) { return engine::Vec2(k * sx(), k * sy() * ScaleXY); });
     page_turner.setOnTurn([this](int) { ResetAll(); });
