@@ -8,6 +8,7 @@
 #include "app/design_space.h"
 #include "app/game_state.h"
 #include "app/member_name.h"
+#include "app/thumbnail_strip.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
@@ -157,27 +158,10 @@ void dressupview::buildCategories() {
         button->setTouchCallback(callback);
         category_buttons[c - 1] = member(button, indexed("category_buttons", c - 1));
 
-        engine::ScrollView* strip = addChild(engine::ScrollView::create(), 3);
-        strip->setDirection(engine::ScrollView::Direction::Vertical);
-        strip->setScale(designScale());
-        strip->setBounceEnabled(true);
-        strip->setTouchEnabled(true);
-        strip->setVisible(false);
-        strip->setScrollBarOpacity(0);
-        thumb_strips[c - 1] = member(strip, indexed("thumb_strips", c - 1));
-
-        for (int k = 1; k <= kItems; ++k) {
-            engine::Button* thumb =
-                strip->addChild(engine::Button::create(thumb_images[c - 1][k - 1], "", ""), 3);
-            thumb->setEnabled(true);
-            thumb->setTag(10 * c + k);
-            thumb->setScale(designScale());
-            thumb->setTouchCallback(callback);
-            thumb_buttons[c - 1][k - 1] = member(thumb, indexed(indexed("thumb_buttons", c - 1), k - 1));
-        }
-        engine::Size first = thumb_buttons[c - 1][0]->getContentSize();
-        strip->setContentSize({2 * first.width, designY(720)});
-        strip->setInnerContainerSize({first.width, kItems * first.height});
+        // Each strip is two thumbnails wide and shows 720 design points of its stack.
+        thumb_strips[c - 1] = buildThumbnailStrip(
+            this, size_t(c - 1), {3, 3, true, 2, designY(720)}, thumb_buttons[c - 1],
+            [this, c](int n) { return thumb_images[c - 1][size_t(n)]; }, 10 * c + 1, callback);
     }
 
     static constexpr engine::Vec2 buttonSpots[kCategories] = {
@@ -193,15 +177,11 @@ void dressupview::buildCategories() {
 }
 
 void dressupview::dropThumbnails(int c) {
-    const auto& thumbs = thumb_buttons[c - 1];
-    float h1 = thumbs[0]->getContentSize().height;
-    int y = int(thumb_strips[c - 1]->getInnerContainerSize().height - h1 / 2);
-    for (engine::Button* thumb : thumbs) {
-        engine::Vec2 spot(designX(70), designY(float(y)));
+    stackThumbnails(thumb_strips[c - 1], thumb_buttons[c - 1], [](engine::Button* thumb, float y) {
+        engine::Vec2 spot(designX(70), designY(y));
         thumb->setPosition(spot.x, spot.y + 1100);
         thumb->runAction(engine::MoveTo::create(1.0, spot));
-        y = int(float(y) - thumb->getContentSize().height);
-    }
+    });
 }
 
 void dressupview::Tool_Hide() {

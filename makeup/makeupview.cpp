@@ -4,6 +4,7 @@
 #include "app/design_space.h"
 #include "app/game_state.h"
 #include "app/member_name.h"
+#include "app/thumbnail_strip.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -131,39 +132,16 @@ void makeupview::buildToolBar() {
 }
 
 void makeupview::buildStrip(int category) {
-    auto view = engine::ScrollView::create();
-    view->setDirection(engine::ScrollView::Direction::Vertical);
-    view->setScale(designScale());
-    view->setBounceEnabled(true);
-    view->setTouchEnabled(true);
-    view->setVisible(false);
-    view->setPosition(designX(655), designY(kStripY));
-    view->setScrollBarOpacity(0);
-    engine::ScrollView* strip = thumb_strips[category] =
-        member(addChild(std::move(view), 0), indexed("thumb_strips", category));
-
-    for (int n = 0; n < kItemsPerCategory; ++n) {
-        auto button = engine::Button::create(makeup::thumbnailImage(category, n), "", "");
-        button->setEnabled(true);
-        button->setTag(10 * category + n);
-        button->setTouchCallback([this](engine::Button* sender, engine::Button::TouchPhase phase) {
-            onButtonClick(sender, phase);
-        });
-        thumb_buttons[category][n] =
-            member(strip->addChild(std::move(button)), indexed(indexed("thumb_buttons", category), n));
-    }
-
-    // The strip is as wide as its first thumbnail and shows 600 points of the stack; the
-    // thumbnails are stacked from the top of the inner container down.
-    engine::Size first = thumb_buttons[category][0]->getContentSize();
-    strip->setContentSize({first.width, 600});
-    strip->setInnerContainerSize({first.width, kItemsPerCategory * first.height});
-    int y = int(strip->getInnerContainerSize().height - first.height / 2);
-    for (engine::Button* button : thumb_buttons[category]) {
-        engine::Size size = button->getContentSize();
-        button->setPosition(size.width / 2, designY(float(y)));
-        y = int(float(y) - size.height);
-    }
+    // The strip is as wide as its first thumbnail and shows 600 points of the stack.
+    static constexpr ThumbnailStripShape shape{0, 0, false, 1, 600};
+    engine::ScrollView* strip = thumb_strips[category] = buildThumbnailStrip(
+        this, size_t(category), shape, thumb_buttons[category],
+        [category](int n) { return makeup::thumbnailImage(category, n); }, 10 * category,
+        [this](engine::Button* sender, engine::Button::TouchPhase phase) { onButtonClick(sender, phase); });
+    strip->setPosition(designX(655), designY(kStripY));
+    stackThumbnails(strip, thumb_buttons[category], [](engine::Button* button, float y) {
+        button->setPosition(button->getContentSize().width / 2, designY(y));
+    });
 }
 
 void makeupview::onTouchBegan(engine::Touch* touch) {

@@ -23,7 +23,9 @@ void Spa_View::setUpPageTurner() {
     page_turner.setOnTurn([this](int) { ResetAll(); });
 }
 
-bool Spa_View::arrowTouched() { return page_turner.arrowTouched(touch_point); }
+bool Spa_View::arrowTouched() {
+    return page_turner.arrowTouched(touch_point);
+}
 
 void Spa_View::Next_Layer() {
     if (page_index > 6) return;
