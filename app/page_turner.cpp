@@ -1,5 +1,9 @@
 #include "app/page_turner.h"
 
+#include <cassert>
+#include <utility>
+#include <vector>
+
 #include "app/design_space.h"
 #include "app/scene_layer.h"
 #include "engine/core/action.h"
@@ -26,6 +30,7 @@ bool PageTurner::arrowTouched(engine::Vec2 point) {
 void PageTurner::turn(int step) {
     int target = index_ + step;
     if (target < first_ || target > last_) return;
+    assert(next_ && previous_ && page_ && spot_ && "attach() the arrows and pages first");
     engine::Sprite* pressed = step > 0 ? next_ : previous_;
     engine::Sprite* opposite = step > 0 ? previous_ : next_;
 
@@ -34,7 +39,7 @@ void PageTurner::turn(int step) {
     scene_.Touch_Disable();
     SceneLayer* scene = &scene_;
     scene_.scheduleOnce(
-        "Touch_Enable", [scene](float) { scene->Touch_Enable(); }, float(timings_.gate.inputRest));
+        "Touch_Enable", [scene](float) { scene->Touch_Enable(); }, timings_.gate.inputRest);
     if (!timings_.gate.tapBeforeRest) scene_.Tap_Sound();
 
     index_ = target;

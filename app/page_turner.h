@@ -14,7 +14,7 @@ class SceneLayer;
 // How a scene turns its pages: the input gate, the pressed arrow's animation, the slide.
 struct PageTurnTimings {
     struct Gate {
-        double inputRest;      // seconds all input rests after a turn
+        float inputRest;       // seconds all input rests after a turn
         bool tapBeforeRest;    // the tap sound plays before (true) or after the gate closes
         uint8_t readyOpacity;  // an arrow answers from this opacity up (the dimmed end arrow not)
     };

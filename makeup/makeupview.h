@@ -63,7 +63,7 @@ private:
     // Input rests 1 s (after the tap), arrows answer at 255; the pressed arrow swells to
     // 1.1 and back; the pages slide 0.8 s, easing back out.
     static constexpr PageTurnTimings kPageTurn{
-        {1.0, true, 255},
+        {1.0f, true, 255},
         {PageTurnTimings::ArrowPress::Kind::Pulse, 1.1f, 0, false, false},
         {0.8, PageTurnTimings::Slide::Ease::BackOut, false}};
     PageTurner page_turner{*this, kPageTurn, page_index, 0, makeup::kPageCount - 1};

@@ -44,7 +44,7 @@ private:
     // 0.7, swings 45 degrees and dims after at an end; the cards slide 1 s, easing sine in.
     // The centre card is whichCurrenLevel, 1..3.
     static constexpr PageTurnTimings kCardTurn{
-        {1.1, false, 255},
+        {1.1f, false, 255},
         {PageTurnTimings::ArrowPress::Kind::Swing, 0.7f, 45.0f, false, true},
         {1.0, PageTurnTimings::Slide::Ease::SineIn, true}};
     PageTurner page_turner{*this, kCardTurn, whichCurrenLevel, 1, 3};

@@ -211,7 +211,7 @@ private:
     // Seven pages. Input rests 0.8 s (after the tap), arrows answer above 250; the pressed
     // arrow squeezes to 0.9 and swings 45 degrees with the step; the pages slide 0.7 s.
     static constexpr PageTurnTimings kPageTurn{
-        {0.8, true, 251},
+        {0.8f, true, 251},
         {PageTurnTimings::ArrowPress::Kind::Swing, 0.9f, 45.0f, true, false},
         {0.7, PageTurnTimings::Slide::Ease::None, false}};
     PageTurner page_turner{*this, kPageTurn, page_index, 0, 6};
