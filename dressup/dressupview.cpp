@@ -8,6 +8,7 @@
 #include "app/member_name.h"
 #include "app_base/design_space.h"
 #include "app_base/game_state.h"
+#include "app/thumbnail_strip.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
@@ -37,19 +38,10 @@ struct CharacterPart {
 bool dressupview::init() {
     if (!ActivityLayer::init()) return false;
 
-    how_open = 0;
-    std::unique_ptr<setting_panel> panel = setting_panel::create();
-    if (panel) {
-        setting_dressupview = panel.get();
-        addChild(std::move(panel), 1000);
-    }
-    isDressUpArebik = true;
+    // The panel lies in a row here.
+    attachSettingsPanel(0, setting_dressupview, isDressUpArebik);
     dress_category = 1;
-
-    engine::Size win = engine::Director::getInstance().getWinSize();
-    background = member(addChild(engine::Sprite::create("dressup_bg.png"), 0), "background");
-    background->setPosition(win.width * 0.5f, win.height * 0.5f);
-    scaleToWindow(background);
+    background = addBackground("dressup_bg.png");
 
     buildCharacter();
 
@@ -166,27 +158,10 @@ void dressupview::buildCategories() {
         button->setTouchCallback(callback);
         category_buttons[c - 1] = member(button, indexed("category_buttons", c - 1));
 
-        engine::ScrollView* strip = addChild(engine::ScrollView::create(), 3);
-        strip->setDirection(engine::ScrollView::Direction::Vertical);
-        strip->setScale(designScale());
-        strip->setBounceEnabled(true);
-        strip->setTouchEnabled(true);
-        strip->setVisible(false);
-        strip->setScrollBarOpacity(0);
-        thumb_strips[c - 1] = member(strip, indexed("thumb_strips", c - 1));
-
-        for (int k = 1; k <= kItems; ++k) {
-            engine::Button* thumb =
-                strip->addChild(engine::Button::create(thumb_images[c - 1][k - 1], "", ""), 3);
-            thumb->setEnabled(true);
-            thumb->setTag(10 * c + k);
-            thumb->setScale(designScale());
-            thumb->setTouchCallback(callback);
-            thumb_buttons[c - 1][k - 1] = member(thumb, indexed(indexed("thumb_buttons", c - 1), k - 1));
-        }
-        engine::Size first = thumb_buttons[c - 1][0]->getContentSize();
-        strip->setContentSize({2 * first.width, designY(720)});
-        strip->setInnerContainerSize({first.width, kItems * first.height});
+        // Each strip is two thumbnails wide and shows 720 design points of its stack.
+        thumb_strips[c - 1] = buildThumbnailStrip(
+            this, size_t(c - 1), {3, 3, true, 2, designY(720)}, thumb_buttons[c - 1],
+            [this, c](int n) { return thumb_images[c - 1][size_t(n)]; }, 10 * c + 1, callback);
     }
 
     static constexpr engine::Vec2 buttonSpots[kCategories] = {
@@ -202,15 +177,11 @@ void dressupview::buildCategories() {
 }
 
 void dressupview::dropThumbnails(int c) {
-    const auto& thumbs = thumb_buttons[c - 1];
-    float h1 = thumbs[0]->getContentSize().height;
-    int y = int(thumb_strips[c - 1]->getInnerContainerSize().height - h1 / 2);
-    for (engine::Button* thumb : thumbs) {
-        engine::Vec2 spot(designX(70), designY(float(y)));
+    stackThumbnails(thumb_strips[c - 1], thumb_buttons[c - 1], [](engine::Button* thumb, float y) {
+        engine::Vec2 spot(designX(70), designY(y));
         thumb->setPosition(spot.x, spot.y + 1100);
         thumb->runAction(engine::MoveTo::create(1.0, spot));
-        y = int(float(y) - thumb->getContentSize().height);
-    }
+    });
 }
 
 void dressupview::Tool_Hide() {

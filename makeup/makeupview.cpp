@@ -5,6 +5,7 @@
 #include "app/node_states.h"
 #include "app_base/design_space.h"
 #include "app_base/game_state.h"
+#include "app/thumbnail_strip.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -41,16 +42,9 @@ bool makeupview::init() {
 
     category_index = 0;
     page_index = 0;
-    how_open = 1;
-    if (auto panel = setting_panel::create()) setting_makeupview = addChild(std::move(panel), 1000);
-    // The panel's creation clears every activity flag, so ours is set after it: it tells the
-    // panel whose tools to hide for a screenshot.
-    isMackupArebik = true;
-
-    engine::Size win = engine::Director::getInstance().getWinSize();
-    background = member(addChild(engine::Sprite::create("makeup_bg.png"), 0), "background");
-    background->setPosition(win.width * 0.5f, win.height * 0.5f);
-    scaleToWindow(background);
+    // The host flag tells the panel whose tools to hide for a screenshot.
+    attachSettingsPanel(1, setting_makeupview, isMackupArebik);
+    background = addBackground("makeup_bg.png");
 
     buildCharacter();
 
@@ -64,6 +58,9 @@ bool makeupview::init() {
     previous_arrow = member(addChild(placedSprite("btn_previous.png", 95, 110), 0), "previous_arrow");
     previous_arrow->setAnchorPoint({1.0f, 0.5f});
     previous_arrow->setOpacity(node_state::kLocked);
+    page_turner.attach(
+        next_arrow, previous_arrow, [this](int index) { return tool_pages[size_t(index)]; },
+        [](int offset) { return engine::Vec2(designX(kPageWidth * float(offset)), 0); });
 
     addTouchListener([this](engine::Touch* touch) { onTouchBegan(touch); });
     scheduleOnce(
@@ -135,39 +132,16 @@ void makeupview::buildToolBar() {
 }
 
 void makeupview::buildStrip(int category) {
-    auto view = engine::ScrollView::create();
-    view->setDirection(engine::ScrollView::Direction::Vertical);
-    view->setScale(designScale());
-    view->setBounceEnabled(true);
-    view->setTouchEnabled(true);
-    view->setVisible(false);
-    view->setPosition(designX(655), designY(kStripY));
-    view->setScrollBarOpacity(0);
-    engine::ScrollView* strip = thumb_strips[category] =
-        member(addChild(std::move(view), 0), indexed("thumb_strips", category));
-
-    for (int n = 0; n < kItemsPerCategory; ++n) {
-        auto button = engine::Button::create(makeup::thumbnailImage(category, n), "", "");
-        button->setEnabled(true);
-        button->setTag(10 * category + n);
-        button->setTouchCallback([this](engine::Button* sender, engine::Button::TouchPhase phase) {
-            onButtonClick(sender, phase);
-        });
-        thumb_buttons[category][n] =
-            member(strip->addChild(std::move(button)), indexed(indexed("thumb_buttons", category), n));
-    }
-
-    // The strip is as wide as its first thumbnail and shows 600 points of the stack; the
-    // thumbnails are stacked from the top of the inner container down.
-    engine::Size first = thumb_buttons[category][0]->getContentSize();
-    strip->setContentSize({first.width, 600});
-    strip->setInnerContainerSize({first.width, kItemsPerCategory * first.height});
-    int y = int(strip->getInnerContainerSize().height - first.height / 2);
-    for (engine::Button* button : thumb_buttons[category]) {
-        engine::Size size = button->getContentSize();
-        button->setPosition(size.width / 2, designY(float(y)));
-        y = int(float(y) - size.height);
-    }
+    // The strip is as wide as its first thumbnail and shows 600 points of the stack.
+    static constexpr ThumbnailStripShape shape{0, 0, false, 1, 600};
+    engine::ScrollView* strip = thumb_strips[category] = buildThumbnailStrip(
+        this, size_t(category), shape, thumb_buttons[category],
+        [category](int n) { return makeup::thumbnailImage(category, n); }, 10 * category,
+        [this](engine::Button* sender, engine::Button::TouchPhase phase) { onButtonClick(sender, phase); });
+    strip->setPosition(designX(655), designY(kStripY));
+    stackThumbnails(strip, thumb_buttons[category], [](engine::Button* button, float y) {
+        button->setPosition(button->getContentSize().width / 2, designY(y));
+    });
 }
 
 void makeupview::onTouchBegan(engine::Touch* touch) {
@@ -175,18 +149,7 @@ void makeupview::onTouchBegan(engine::Touch* touch) {
     page_touch_point = convertToWorldSpace(tool_pages[page_index]->convertToNodeSpace(touch_point));
 
     // An arrow reacts when it is not pulsing and not dimmed at the end of the bar.
-    auto ready = [this](const engine::Sprite* arrow) {
-        return arrow->getBoundingBox().containsPoint(touch_point) &&
-               arrow->getNumberOfRunningActions() == 0 && arrow->getOpacity() == node_state::kUsable;
-    };
-    if (ready(next_arrow)) {
-        turnPage(+1);
-        return;
-    }
-    if (ready(previous_arrow)) {
-        turnPage(-1);
-        return;
-    }
+    if (page_turner.arrowTouched(touch_point)) return;
     // A tool answers only while its page stands still on screen. After a match the later tools
     // are still tried, against the newly chosen category.
     for (int i = 0; i < kCategoryCount; ++i) {
@@ -195,28 +158,6 @@ void makeupview::onTouchBegan(engine::Touch* touch) {
             tool_pages[i / 2]->getPositionX() == 0)
             chooseTool(i);
     }
-}
-
-void makeupview::turnPage(int step) {
-    int target = page_index + step;
-    if (target < 0 || target >= kPageCount) return;
-    engine::Sprite* pressed = step > 0 ? next_arrow : previous_arrow;
-    engine::Sprite* opposite = step > 0 ? previous_arrow : next_arrow;
-
-    Tap_Sound();
-    // All input rests for a second so the slide cannot be doubled.
-    Touch_Disable();
-    scheduleOnce(
-        "Touch_Enable", [this](float) { Touch_Enable(); }, 1.0f);
-    opposite->setOpacity(node_state::kUsable);
-    pressed->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2, 1.1f * designX(1), designY(1)),
-                                                engine::ScaleTo::create(0.2, designX(1), designY(1)),
-                                                engine::DelayTime::create(0.4)));
-    tool_pages[page_index]->runAction(
-        engine::EaseBackOut::create(engine::MoveTo::create(0.8, {designX(-kPageWidth * float(step)), 0})));
-    tool_pages[target]->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.8, {0, 0})));
-    page_index = target;
-    if (page_index == (step > 0 ? kPageCount - 1 : 0)) pressed->setOpacity(node_state::kLocked);
 }
 
 void makeupview::chooseTool(int tool) {

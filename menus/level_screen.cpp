@@ -51,6 +51,16 @@ bool level_screen::init() {
     tap_particles->setPosition(512, 384);
     scaleToWindow(tap_particles);
     tap_particles->setVisible(false);
+    // The centre card stands at x 384; the others wait at 1152 to the right and -1152 to the left.
+    page_turner.attach(
+        next_arrow, previous_arrow, [this](int index) { return cards[size_t(index)]; },
+        [](int offset) {
+            float x = offset == 0 ? 384.0f : 1152.0f * float(offset);
+            return engine::Vec2(designX(x), designY(512));
+        });
+    page_turner.setOnTurn([](int step) {
+        if (step < 0) engine::log("%d akdldkad", whichCurrenLevel);
+    });
 
     touch_listener = addTouchListener([this](engine::Touch* t) { onTouchBegan(t); },
                                       [this](engine::Touch* t) { touch_point = touchIn(this, t); },
@@ -63,57 +73,15 @@ bool level_screen::init() {
     return true;
 }
 
-void level_screen::slideCard(int index, float x) {
-    engine::Sprite* card = cards[index];
-    card->stopAllActions();
-    card->runAction(engine::EaseSineIn::create(engine::MoveTo::create(1.0, {designX(x), designY(512)})));
-}
-
-void level_screen::pressArrow(engine::Sprite* arrow, bool atEnd) {
-    using namespace engine;
-    arrow->runAction(Sequence::create(
-        ScaleTo::create(0.2, 0.7f * designX(1), designY(1)), EaseBackOut::create(RotateBy::create(0.2, 45)),
-        EaseBackOut::create(RotateBy::create(0.2, -45)),
-        EaseBackOut::create(ScaleTo::create(0.1, designX(1), designY(1))), CallFunc::create([arrow, atEnd] {
-            arrow->setOpacity(atEnd ? node_state::kLocked : node_state::kUsable);
-        })));
-}
-
-void level_screen::turn(int direction) {
-    // The dimmed end arrows already stop this; the guard keeps the card array safe regardless.
-    if (whichCurrenLevel + direction < 1 || whichCurrenLevel + direction > 3) return;
-    // All input rests while the cards slide (1.0 s) and the arrow swings (0.7 s).
-    Touch_Disable();
-    scheduleOnce(
-        "Touch_Enable", [this](float) { Touch_Enable(); }, 1.1f);
-    Tap_Sound();
-    int from = whichCurrenLevel;
-    if (direction > 0) {
-        previous_arrow->setOpacity(node_state::kUsable);
-        slideCard(from, -1152);
-        pressArrow(next_arrow, from == 2);
-        whichCurrenLevel = from + 1;
-        slideCard(whichCurrenLevel, 384);
-    } else {
-        next_arrow->setOpacity(node_state::kUsable);
-        slideCard(from, 1152);
-        whichCurrenLevel = from - 1;
-        engine::log("%d akdldkad", whichCurrenLevel);
-        pressArrow(previous_arrow, whichCurrenLevel == 1);
-        slideCard(whichCurrenLevel, 384);
-    }
-}
-
 void level_screen::onTouchBegan(engine::Touch* touch) {
     touch_point = touchIn(this, touch);
     auto usable = [this](engine::Sprite* arrow) {
-        return hits(arrow, touch_point) && arrow->getNumberOfRunningActions() == 0 &&
-               arrow->getOpacity() == node_state::kUsable;
+        return hits(arrow, touch_point) && page_turner.ready(arrow);
     };
     if (usable(next_arrow)) {
-        turn(+1);
+        page_turner.turn(+1);
     } else if (usable(previous_arrow)) {
-        turn(-1);
+        page_turner.turn(-1);
     } else if (hits(home_button, touch_point)) {
         Tap_Sound();
         Touch_Enable();

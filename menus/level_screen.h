@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+#include "app_base/game_state.h"
+#include "app/page_turner.h"
 #include "app/scene_layer.h"
 #include "engine/core/sprite.h"
 #include "engine/particles/particle_system.h"
@@ -28,12 +30,6 @@ public:
 
 private:
     void onTouchBegan(engine::Touch* touch);
-    // Turns the carousel by one card: +1 for the next arrow, -1 for the previous one.
-    void turn(int direction);
-    // The arrow's press: squeeze, swing, back to rest, then opacity 150 at an end.
-    void pressArrow(engine::Sprite* arrow, bool atEnd);
-    // Stops the card's actions and slides it to x (design) over 1.0 s.
-    void slideCard(int index, float x);
 
     engine::Vec2 touch_point;
     engine::Sprite* background = nullptr;
@@ -44,4 +40,12 @@ private:
     std::array<engine::Sprite*, 4> lights{};  // 1..3
     engine::ParticleSystem* tap_particles = nullptr;
     std::shared_ptr<engine::TouchListener> touch_listener;
+    // Input rests 1.1 s (before the tap), arrows answer at 255; the pressed arrow squeezes to
+    // 0.7, swings 45 degrees and dims after at an end; the cards slide 1 s, easing sine in.
+    // The centre card is whichCurrenLevel, 1..3.
+    static constexpr PageTurnTimings kCardTurn{
+        {1.1f, false, 255},
+        {PageTurnTimings::ArrowPress::Kind::Swing, 0.7f, 45.0f, false, true},
+        {1.0, PageTurnTimings::Slide::Ease::SineIn, true}};
+    PageTurner page_turner{*this, kCardTurn, whichCurrenLevel, 1, 3};
 };

@@ -41,15 +41,8 @@ bool Spa_View::init() {
 
     page_index = tool_id = hidden_hits = masks_placed = hairs_plucked = cucumbers_placed = pimples_removed = 0;
     rub_sound_lock = false;
-    how_open = 1;
-    if (auto panel = setting_panel::create()) setting_Spa = addChild(std::move(panel), 1000);
-    // The panel's creation clears every activity flag, so ours is set after it.
-    isSpa = true;
-
-    engine::Size win = engine::Director::getInstance().getWinSize();
-    background = member(addChild(engine::Sprite::create("Spa_BG_1.png"), 0), "background");
-    background->setPosition(win.width * 0.5f, win.height * 0.5f);
-    scaleWindow(background);
+    attachSettingsPanel(1, setting_Spa, isSpa);
+    background = addBackground("Spa_BG_1.png");
 
     buildCharacter();
 
@@ -59,6 +52,7 @@ bool Spa_View::init() {
     face_overlay->setVisible(false);
 
     buildToolBar();
+    setUpPageTurner();
 
     for (size_t i = 0; i < water_drops.size(); ++i) {
         water_drop_points[i] = spa::kWaterDropPoints[i];
@@ -82,6 +76,7 @@ bool Spa_View::init() {
         scaleTall(marker, 0.8f);
     }
 
+    engine::Size win = engine::Director::getInstance().getWinSize();
     auto texture = engine::RenderTexture::create(int(win.width), int(win.height));
     texture->setPosition(win.width * 0.5f, win.height * 0.5f);
     erase_texture = member(addChild(std::move(texture), 1), "erase_texture");

@@ -10,6 +10,7 @@
 
 #include "app/activity_layer.h"
 #include "app/node_states.h"
+#include "app/page_turner.h"
 #include "engine/core/scene.h"
 #include "engine/core/types.h"
 #include "spa/spa_layout.h"
@@ -98,7 +99,8 @@ private:
 
     // Arrows: true when the touch turned a page.
     bool arrowTouched();
-    void turnPage(int step);
+    // Hands the arrows and the pages to the page turner.
+    void setUpPageTurner();
     void pickTool(int id);
     void moveTool(engine::Touch* touch);
     void releaseTool();
@@ -209,6 +211,13 @@ private:
     engine::Sprite* brush = nullptr;
     engine::Sprite* hint_arrow = nullptr;
     int page_index = 0;
+    // Seven pages. Input rests 0.8 s (after the tap), arrows answer above 250; the pressed
+    // arrow squeezes to 0.9 and swings 45 degrees with the step; the pages slide 0.7 s.
+    static constexpr PageTurnTimings kPageTurn{
+        {0.8f, true, 251},
+        {PageTurnTimings::ArrowPress::Kind::Swing, 0.9f, 45.0f, true, false},
+        {0.7, PageTurnTimings::Slide::Ease::None, false}};
+    PageTurner page_turner{*this, kPageTurn, page_index, 0, 6};
     int tool_id = 0;
     int hidden_hits = 0;
     int drops_wiped = 0;

@@ -17,61 +17,28 @@ namespace {
 constexpr float kPageWidth = 768;  // raw layer points: one window width
 }  // namespace
 
-bool Spa_View::arrowTouched() {
-    // An arrow reacts while it is active and not animating.
-    auto ready = [this](const engine::Sprite* arrow) {
-        return arrow->getBoundingBox().containsPoint(touch_point) && arrow->getOpacity() > 250 &&
-               arrow->getNumberOfRunningActions() == 0;
-    };
-    if (ready(next_arrow)) {
-        turnPage(+1);
-        return true;
-    }
-    if (ready(previous_arrow)) {
-        turnPage(-1);
-        return true;
-    }
-    return false;
+void Spa_View::setUpPageTurner() {
+    // The pages move in raw layer points, one window width apart.
+    page_turner.attach(
+        next_arrow, previous_arrow, [this](int index) { return tool_pages[size_t(index)]; },
+        [](int offset) { return engine::Vec2(kPageWidth * float(offset), 0); });
+    // The arrows are scaled tall.
+    page_turner.setArrowScale([](float k) { return engine::Vec2(k * sx(), k * sy() * ScaleXY); });
+    page_turner.setOnTurn([this](int) { ResetAll(); });
 }
 
-void Spa_View::turnPage(int step) {
-    engine::Sprite* pressed = step > 0 ? next_arrow : previous_arrow;
-    engine::Sprite* opposite = step > 0 ? previous_arrow : next_arrow;
-
-    Tap_Sound();
-    // No touch arrives while the pages slide.
-    Touch_Disable();
-    scheduleOnce(
-        "Touch_Enable", [this](float) { Touch_Enable(); }, 0.8f);
-    ResetAll();
-
-    page_index += step;
-    opposite->setOpacity(node_state::kUsable);
-    if (step > 0 ? page_index > 5 : page_index < 1) pressed->setOpacity(node_state::kLocked);
-
-    const float turn = 45.0f * float(step);
-    pressed->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(0.2, 0.9f * sx(), 0.9f * sy() * ScaleXY),
-        engine::EaseBackOut::create(engine::RotateBy::create(0.2, turn)),
-        engine::EaseBackOut::create(engine::RotateBy::create(0.2, -turn)),
-        engine::EaseBackOut::create(engine::ScaleTo::create(0.1, sx(), sy() * ScaleXY))));
-
-    if (step > 0)
-        Next_Layer();
-    else
-        Previous_Layer();
+bool Spa_View::arrowTouched() {
+    return page_turner.arrowTouched(touch_point);
 }
 
 void Spa_View::Next_Layer() {
     if (page_index > 6) return;
-    tool_pages[size_t(page_index - 1)]->runAction(engine::MoveTo::create(0.7, {-kPageWidth, 0}));
-    tool_pages[size_t(page_index)]->runAction(engine::MoveTo::create(0.7, {0, 0}));
+    page_turner.slide(page_index, +1);
 }
 
 void Spa_View::Previous_Layer() {
     if (page_index < 0) return;
-    tool_pages[size_t(page_index + 1)]->runAction(engine::MoveTo::create(0.7, {kPageWidth, 0}));
-    tool_pages[size_t(page_index)]->runAction(engine::MoveTo::create(0.7, {0, 0}));
+    page_turner.slide(page_index, -1);
 }
 
 void Spa_View::ResetAll() {
