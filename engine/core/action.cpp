@@ -55,38 +55,28 @@ Vec2 RelativePosition::at(Vec2 current, double byX, double byY) {
     return set_;
 }
 
-void MoveTo::startWithTarget(Node* target) {
+void PositionAction::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     start_ = target->getPosition();
     delta_ = relative_ ? value_ : value_ - start_;
     stacked_.begin(start_);
+}
+
+void PositionAction::placeAt(double byX, double byY) {
+    if (relative_)
+        target_->setPosition(stacked_.at(target_->getPosition(), byX, byY));
+    else
+        target_->setPosition(float(start_.x + byX), float(start_.y + byY));
 }
 
 void MoveTo::update(double t) {
-    if (relative_) {
-        target_->setPosition(stacked_.at(target_->getPosition(), delta_.x * t, delta_.y * t));
-        return;
-    }
-    target_->setPosition(float(start_.x + delta_.x * t), float(start_.y + delta_.y * t));
-}
-
-void JumpTo::startWithTarget(Node* target) {
-    FiniteTimeAction::startWithTarget(target);
-    start_ = target->getPosition();
-    delta_ = relative_ ? value_ : value_ - start_;
-    stacked_.begin(start_);
+    placeAt(delta_.x * t, delta_.y * t);
 }
 
 void JumpTo::update(double t) {
     double frac = std::fmod(t * jumps_, 1.0);
     if (t >= 1.0) frac = 0;  // land exactly on the end point
-    double y = height_ * 4.0 * frac * (1.0 - frac) + delta_.y * t;
-    double x = delta_.x * t;
-    if (relative_) {
-        target_->setPosition(stacked_.at(target_->getPosition(), x, y));
-        return;
-    }
-    target_->setPosition(float(start_.x + x), float(start_.y + y));
+    placeAt(delta_.x * t, height_ * 4.0 * frac * (1.0 - frac) + delta_.y * t);
 }
 
 void ScaleTo::startWithTarget(Node* target) {

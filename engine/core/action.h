@@ -71,17 +71,33 @@ private:
     Vec2 set_;  // what was last written, as the node holds it
 };
 
-class MoveTo : public FiniteTimeAction {
+// What move-to, move-by, jump-to and jump-by share: the position travelled from, to a point
+// (absolute) or by an offset (relative).
+class PositionAction : public FiniteTimeAction {
 public:
-    static std::unique_ptr<MoveTo> create(double d, Vec2 to) { return std::make_unique<MoveTo>(d, to, false); }
-    MoveTo(double d, Vec2 v, bool relative) : FiniteTimeAction(d), value_(v), relative_(relative) {}
     void startWithTarget(Node* target) override;
-    void update(double t) override;
+
+protected:
+    PositionAction(double d, Vec2 v, bool relative) : FiniteTimeAction(d), value_(v), relative_(relative) {}
+    // Puts the target (byX, byY) from the start: from where it started (absolute), or from
+    // where it now is, moves made from outside included (relative).
+    void placeAt(double byX, double byY);
+
+    Vec2 delta_;  // the whole way, whichever the kind
 
 private:
-    Vec2 value_, start_, delta_;
+    Vec2 value_, start_;
     bool relative_;
     RelativePosition stacked_;
+};
+
+class MoveTo : public PositionAction {
+public:
+    static std::unique_ptr<MoveTo> create(double d, Vec2 to) {
+        return std::make_unique<MoveTo>(d, to, false);
+    }
+    MoveTo(double d, Vec2 v, bool relative) : PositionAction(d, v, relative) {}
+    void update(double t) override;
 };
 
 class MoveBy : public MoveTo {
@@ -90,23 +106,19 @@ public:
     MoveBy(double d, Vec2 by) : MoveTo(d, by, true) {}
 };
 
-class JumpTo : public FiniteTimeAction {
+class JumpTo : public PositionAction {
 public:
     // Jumps `jumps` times of `height` while travelling to `to`.
     static std::unique_ptr<JumpTo> create(double d, Vec2 to, float height, int jumps) {
         return std::make_unique<JumpTo>(d, to, height, jumps, false);
     }
     JumpTo(double d, Vec2 v, float height, int jumps, bool relative)
-        : FiniteTimeAction(d), value_(v), height_(height), jumps_(jumps), relative_(relative) {}
-    void startWithTarget(Node* target) override;
+        : PositionAction(d, v, relative), height_(height), jumps_(jumps) {}
     void update(double t) override;
 
 private:
-    Vec2 value_, start_, delta_;
     float height_;
     int jumps_;
-    bool relative_;
-    RelativePosition stacked_;
 };
 
 class JumpBy : public JumpTo {
