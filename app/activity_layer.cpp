@@ -7,7 +7,8 @@
 
 void ActivityLayer::pulseChosen(engine::Node* node) {
     float rest = designScale();
-    auto pulse = engine::Sequence::create(engine::ScaleTo::create(0.3, 1.1f * rest), engine::ScaleTo::create(0.3, rest));
+    auto pulse = engine::Sequence::create(engine::ScaleTo::create(0.3, 1.1f * rest),
+                                          engine::ScaleTo::create(0.3, rest));
     node->runAction(engine::Repeat::create(std::move(pulse), 4294967295u));
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/node_states.h"
-#include "app_base/design_space.h"
 #include "app/scene_layer.h"
+#include "app_base/design_space.h"
 #include "engine/core/action.h"
 
 bool PageTurner::ready(const engine::Sprite* arrow) const {
@@ -70,8 +70,8 @@ void PageTurner::pressArrow(engine::Sprite* arrow, int step, bool atEnd) {
         steps.push_back(EaseBackOut::create(ScaleTo::create(0.1, rest.x, rest.y)));
     }
     if (timings_.press.dimAfterPress)
-        steps.push_back(
-            CallFunc::create([arrow, atEnd] { arrow->setOpacity(atEnd ? node_state::kLocked : node_state::kUsable); }));
+        steps.push_back(CallFunc::create(
+            [arrow, atEnd] { arrow->setOpacity(atEnd ? node_state::kLocked : node_state::kUsable); }));
     arrow->runAction(std::make_unique<Sequence>(std::move(steps)));
 }
 

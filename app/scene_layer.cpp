@@ -4,7 +4,9 @@
 #include "bridge/BridgeClass.h"
 #include "engine/core/audio_engine.h"
 
-void SceneLayer::viewScale() { setScaleY(BridgeClass::scaleMyView()); }
+void SceneLayer::viewScale() {
+    setScaleY(BridgeClass::scaleMyView());
+}
 
 void SceneLayer::followBanner() {
     setAnchorPoint({0.5f, 1.0f});
@@ -22,11 +24,17 @@ void SceneLayer::Scale_View() {
     schedule("viewScale", [this](float) { viewScale(); });
 }
 
-void SceneLayer::Touch_Enable() { engine::Director::getInstance().getEventDispatcher().setEnabled(true); }
+void SceneLayer::Touch_Enable() {
+    engine::Director::getInstance().getEventDispatcher().setEnabled(true);
+}
 
-void SceneLayer::Touch_Disable() { engine::Director::getInstance().getEventDispatcher().setEnabled(false); }
+void SceneLayer::Touch_Disable() {
+    engine::Director::getInstance().getEventDispatcher().setEnabled(false);
+}
 
-void SceneLayer::KeyBackOn() { setKeyboardEnabled(true); }
+void SceneLayer::KeyBackOn() {
+    setKeyboardEnabled(true);
+}
 
 void SceneLayer::leaveFor(SceneFactory next, double fade) {
     engine::Node* root = this;
@@ -43,7 +51,9 @@ void SceneLayer::leaveFor(SceneFactory next, double fade) {
         director.replaceScene(next());
 }
 
-void SceneLayer::Tap_Sound() { playOnce(tapSound_); }
+void SceneLayer::Tap_Sound() {
+    playOnce(tapSound_);
+}
 
 unsigned SceneLayer::playOnce(const std::string& file) {
     return engine::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
@@ -54,9 +64,9 @@ engine::Vec2 SceneLayer::touchIn(const engine::Node* space, const engine::Touch*
     return space->convertToNodeSpace(gl);
 }
 
-std::shared_ptr<engine::TouchListener> SceneLayer::addTouchListener(std::function<void(engine::Touch*)> began,
-                                                                    std::function<void(engine::Touch*)> moved,
-                                                                    std::function<void(engine::Touch*)> ended) {
+std::shared_ptr<engine::TouchListener> SceneLayer::addTouchListener(
+    std::function<void(engine::Touch*)> began, std::function<void(engine::Touch*)> moved,
+    std::function<void(engine::Touch*)> ended) {
     auto listener = engine::TouchListener::create();
     listener->onTouchBegan = [began = std::move(began)](engine::Touch* t) {
         if (began) began(t);
@@ -69,5 +79,6 @@ std::shared_ptr<engine::TouchListener> SceneLayer::addTouchListener(std::functio
 }
 
 void playPraiseVoice(int number) {
-    if (number >= 1 && number <= 7) engine::AudioEngine::getInstance().playEffect(PRAISE_VOICES[number], false, 1.0f, 0.0f, 1.0f);
+    if (number >= 1 && number <= 7)
+        engine::AudioEngine::getInstance().playEffect(PRAISE_VOICES[number], false, 1.0f, 0.0f, 1.0f);
 }

@@ -1,7 +1,7 @@
 #include "app/thumbnail_strip.h"
 
-#include "app_base/design_space.h"
 #include "app/member_name.h"
+#include "app_base/design_space.h"
 
 engine::ScrollView* buildThumbnailStrip(engine::Node* parent, size_t index, const ThumbnailStripShape& shape,
                                         std::span<engine::Button*> thumbs,

@@ -13,10 +13,20 @@ float verticalFactor() {
 }
 }  // namespace
 
-float designX(float x) { return horizontalFactor() * x; }
-float designY(float y) { return verticalFactor() * y; }
-float designScale() { return (horizontalFactor() + verticalFactor()) * 0.5f; }
+float designX(float x) {
+    return horizontalFactor() * x;
+}
+float designY(float y) {
+    return verticalFactor() * y;
+}
+float designScale() {
+    return (horizontalFactor() + verticalFactor()) * 0.5f;
+}
 
-engine::Vec2 designPoint(float x, float y) { return {designX(x), designY(y)}; }
+engine::Vec2 designPoint(float x, float y) {
+    return {designX(x), designY(y)};
+}
 
-void scaleToWindow(engine::Node* node) { node->setScale(designX(1), designY(1)); }
+void scaleToWindow(engine::Node* node) {
+    node->setScale(designX(1), designY(1));
+}

@@ -28,9 +28,11 @@ int storedItem(const engine::ValueMap& map, const std::string& key) {
 }
 
 void resetSelectionMaps() {
-    for (const char* key : {"EyeBall", "EyeShadow", "EyeLash", "Blush", "Lips", "Earring", "Necklash", "Hair"})
+    for (const char* key :
+         {"EyeBall", "EyeShadow", "EyeLash", "Blush", "Lips", "Earring", "Necklash", "Hair"})
         mackup_values[key] = engine::Value(0);
-    for (const char* key : {"Shoes", "Hair", "Dress", "Necklash", "Earring"}) dreesup_values[key] = engine::Value(0);
+    for (const char* key : {"Shoes", "Hair", "Dress", "Necklash", "Earring"})
+        dreesup_values[key] = engine::Value(0);
 }
 
 void setEffectsVolumeFor(int on) {

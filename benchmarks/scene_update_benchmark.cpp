@@ -19,10 +19,11 @@ void buildScene(int nodes, bool withTimers) {
     for (int i = 0; i < nodes; ++i) {
         engine::Sprite* s = layer->addChild(engine::Sprite::create());
         s->setPosition(float(i % 20) * 38, float(i / 20) * 68);
-        s->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::MoveBy::create(0.4 + 0.001 * i, {10, 0}), engine::ScaleTo::create(0.3, 1.2f),
-            engine::DelayTime::create(0.2), engine::FadeTo::create(0.25, 100), engine::MoveBy::create(0.4, {-10, 0}),
-            engine::ScaleTo::create(0.3, 1.0f), engine::FadeTo::create(0.25, 255))));
+        s->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::MoveBy::create(0.4 + 0.001 * i, {10, 0}),
+                                     engine::ScaleTo::create(0.3, 1.2f), engine::DelayTime::create(0.2),
+                                     engine::FadeTo::create(0.25, 100), engine::MoveBy::create(0.4, {-10, 0}),
+                                     engine::ScaleTo::create(0.3, 1.0f), engine::FadeTo::create(0.25, 255))));
         if (withTimers) s->schedule("spin", [s](float dt) { s->setRotation(s->getRotation() + 30 * dt); });
     }
     d.runWithScene(std::move(scene));
@@ -34,11 +35,13 @@ void BM_FrameUpdate(benchmark::State& state) {
     auto& d = engine::Director::getInstance();
     for (int i = 0; i < 60; ++i) d.stepFrame();  // past start-up
     for (auto _ : state) d.stepFrame();
-    state.counters["ns_per_node"] =
-        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+    state.counters["ns_per_node"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     d.reset();
 }
-BENCHMARK(BM_FrameUpdate)->ArgNames({"nodes", "timers"})->ArgsProduct({{300, 3000, 30000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameUpdate)
+    ->ArgNames({"nodes", "timers"})
+    ->ArgsProduct({{300, 3000, 30000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -59,7 +59,12 @@ void BM_SoapStrokeFrame(benchmark::State& state) {
         ++frame;
     }
 }
-BENCHMARK(BM_SoapStrokeFrame)->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_SoapStrokeFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace
 

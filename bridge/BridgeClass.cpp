@@ -36,8 +36,9 @@ float BridgeClass::scaleMyView() {
         static int loggedHeight = -1;
         if (loggedHeight != h) {
             loggedHeight = h;
-            engine::log("banner of %d px leaves too little of a %.0f px frame; the scene keeps half its height", h,
-                        double(heightY));
+            engine::log(
+                "banner of %d px leaves too little of a %.0f px frame; the scene keeps half its height", h,
+                double(heightY));
         }
         factor = kLeast;
     }
@@ -49,7 +50,9 @@ void BridgeClass::showAd() {
     AdsPlugin::show("home");
 }
 
-void BridgeClass::admobFullAd() { AdsPlugin::show("gameover"); }
+void BridgeClass::admobFullAd() {
+    AdsPlugin::show("gameover");
+}
 
 void BridgeClass::scaleAfterAd() {
     // Make sure the Director exists before the first listener, so it outlives them all.
@@ -66,7 +69,8 @@ void BridgeClass::ShareMyImage() {
     engine::log("Share Image Android JNI");
     engine::log("Share Image Android");
     engine::java::StaticMethodInfo info;
-    if (engine::java::getStaticMethodInfo(info, AppActivityClassName, kShareImageMethod, kShareImageSignature)) {
+    if (engine::java::getStaticMethodInfo(info, AppActivityClassName, kShareImageMethod,
+                                          kShareImageSignature)) {
         engine::java::callStaticVoidMethod(info, kScreenshotFile);
         engine::java::deleteLocalRef(info);
     }
@@ -74,13 +78,16 @@ void BridgeClass::ShareMyImage() {
 
 void BridgeClass::exitGame() {
     engine::java::StaticMethodInfo info;
-    if (engine::java::getStaticMethodInfo(info, AppActivityClassName, kExitPromptMethod, kExitPromptSignature)) {
+    if (engine::java::getStaticMethodInfo(info, AppActivityClassName, kExitPromptMethod,
+                                          kExitPromptSignature)) {
         engine::java::callStaticVoidMethod(info);
         engine::java::deleteLocalRef(info);
     }
 }
 
-std::string BridgeClass::moreGamesAddress() { return "https://play.google.com/store/apps/developer?id=Brackwyn"; }
+std::string BridgeClass::moreGamesAddress() {
+    return "https://play.google.com/store/apps/developer?id=Brackwyn";
+}
 
 void BridgeClass::MoreGame() {
     if (auto* app = engine::Application::getInstance()) app->openURL(moreGamesAddress());

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "app/member_name.h"
+#include "app/thumbnail_strip.h"
 #include "app_base/design_space.h"
 #include "app_base/game_state.h"
-#include "app/thumbnail_strip.h"
 #include "bridge/BridgeClass.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto& store = engine::SettingsStore::getInstance();
-    std::ofstream(store.filePath(), std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(store.filePath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     store.unload();
     for (const auto& [key, value] : store.entries()) {
         (void)store.getBoolForKey(key);

@@ -14,8 +14,8 @@
 
 namespace {
 // Frame sizes (pixels) of the phone size class.
-constexpr std::pair<float, float> kPhoneFrames[] = {
-    {640, 960}, {640, 1136}, {960, 640}, {960, 1704}, {1136, 640}, {1704, 960}};
+constexpr std::pair<float, float> kPhoneFrames[] = {{640, 960},  {640, 1136}, {960, 640},
+                                                    {960, 1704}, {1136, 640}, {1704, 960}};
 }  // namespace
 
 AppDelegate::~AppDelegate() = default;

@@ -3,9 +3,9 @@
 
 #include "app/member_name.h"
 #include "app/node_states.h"
+#include "app/thumbnail_strip.h"
 #include "app_base/design_space.h"
 #include "app_base/game_state.h"
-#include "app/thumbnail_strip.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"

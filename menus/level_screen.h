@@ -8,9 +8,9 @@
 #include <array>
 #include <memory>
 
-#include "app_base/game_state.h"
 #include "app/page_turner.h"
 #include "app/scene_layer.h"
+#include "app_base/game_state.h"
 #include "engine/core/sprite.h"
 #include "engine/particles/particle_system.h"
 

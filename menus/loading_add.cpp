@@ -5,8 +5,7 @@
 #include "engine/core/director.h"
 #include "menus/level_screen.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 bool loading_add::init() {
     if (!SceneLayer::init()) return false;

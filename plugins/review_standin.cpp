@@ -3,7 +3,9 @@
 #include "engine/core/trace.h"
 
 void ReviewStandIn::init(const char* config) {
-    engine::trace::emit("review", {{"op", "init"}, {"config", config ? engine::trace::Event(config) : engine::trace::Event(nullptr)}});
+    engine::trace::emit(
+        "review",
+        {{"op", "init"}, {"config", config ? engine::trace::Event(config) : engine::trace::Event(nullptr)}});
 }
 
 void ReviewStandIn::show(bool force) {

@@ -64,8 +64,7 @@ bool setting_panel::init() {
     menu_item = addButton(
         "Menu.png", [this](engine::MenuItemImage*) { levelAction(); }, 98, menu_holder);
     sound_item = addButton(
-        speakerImage(), [this](engine::MenuItemImage*) { soundAction(); }, 97,
-        sound_holder);
+        speakerImage(), [this](engine::MenuItemImage*) { soundAction(); }, 97, sound_holder);
     applySoundVolumes();
 
     enableAllButton();

@@ -39,7 +39,8 @@ bool Spa_View::init() {
     // The other activities' look starts afresh.
     resetSelectionMaps();
 
-    page_index = tool_id = hidden_hits = masks_placed = hairs_plucked = cucumbers_placed = pimples_removed = 0;
+    page_index = tool_id = hidden_hits = masks_placed = hairs_plucked = cucumbers_placed = pimples_removed =
+        0;
     rub_sound_lock = false;
     attachSettingsPanel(1, setting_Spa, isSpa);
     background = addBackground("Spa_BG_1.png");
@@ -57,8 +58,8 @@ bool Spa_View::init() {
     for (size_t i = 0; i < water_drops.size(); ++i) {
         water_drop_points[i] = spa::kWaterDropPoints[i];
         engine::Vec2 home = designPoint(water_drop_points[i].x, water_drop_points[i].y);
-        engine::Sprite* drop = water_drops[i] =
-            member(addChild(spriteAt("Water_Drop.png", water_drop_points[i]), 2), spa::indexed("water_drops", i));
+        engine::Sprite* drop = water_drops[i] = member(
+            addChild(spriteAt("Water_Drop.png", water_drop_points[i]), 2), spa::indexed("water_drops", i));
         scaleTall(drop, 0.8f);
         drop->setVisible(false);
         // Each drop runs down in its own time between 1 and 2 s, so they do not run in step.
@@ -71,8 +72,9 @@ bool Spa_View::init() {
 
     Hidden_PointGet();
     for (size_t i = 0; i < hidden_point_sprites.size(); ++i) {
-        engine::Sprite* marker = hidden_point_sprites[i] = member(
-            addChild(spriteAt("CloseNormal.png", hidden_points[i]), -2), spa::indexed("hidden_point_sprites", i));
+        engine::Sprite* marker = hidden_point_sprites[i] =
+            member(addChild(spriteAt("CloseNormal.png", hidden_points[i]), -2),
+                   spa::indexed("hidden_point_sprites", i));
         scaleTall(marker, 0.8f);
     }
 
@@ -111,7 +113,8 @@ bool Spa_View::init() {
     EyeBlink();
     fillToolTable();
 
-    addTouchListener([this](engine::Touch* t) { onTouchBegan(t); }, [this](engine::Touch* t) { onTouchMoved(t); },
+    addTouchListener([this](engine::Touch* t) { onTouchBegan(t); },
+                     [this](engine::Touch* t) { onTouchMoved(t); },
                      [this](engine::Touch* t) { onTouchEnded(t); });
     // The first second of the scene ignores touches.
     Touch_Disable();
@@ -153,10 +156,12 @@ void Spa_View::buildCharacter() {
         std::string n = std::to_string(i + 1);
         pimples[i] = member(character_layer->addChild(spriteAt("Character_pimpal.png", pimple_points[i])),
                             spa::indexed("pimples", i));
-        left_hairs[i] = member(character_layer->addChild(spriteAt("EyeBro_Cut_L" + n + ".png", left_hair_points[i]), 2),
-                               spa::indexed("left_hairs", i));
-        right_hairs[i] = member(character_layer->addChild(spriteAt("EyeBro_Cut_R" + n + ".png", right_hair_points[i])),
-                                spa::indexed("right_hairs", i));
+        left_hairs[i] =
+            member(character_layer->addChild(spriteAt("EyeBro_Cut_L" + n + ".png", left_hair_points[i]), 2),
+                   spa::indexed("left_hairs", i));
+        right_hairs[i] =
+            member(character_layer->addChild(spriteAt("EyeBro_Cut_R" + n + ".png", right_hair_points[i])),
+                   spa::indexed("right_hairs", i));
         for (engine::Sprite* s : {pimples[i], left_hairs[i], right_hairs[i]}) scaleTall(s);
     }
 }
@@ -257,7 +262,8 @@ void Spa_View::buildParticles() {
     steam_particle = particle(hand_steamer, "steamParticle.plist", {71, 181}, 0, "steam_particle");
     scaleWindow(steam_particle);
     engine::Size spray = hand_spray->getContentSize();
-    spray_glow = particle(hand_spray, "Z_doorGlow.plist", {spray.width / 2, spray.height / 2}, -1, "spray_glow");
+    spray_glow =
+        particle(hand_spray, "Z_doorGlow.plist", {spray.width / 2, spray.height / 2}, -1, "spray_glow");
     spray_glow->setScale(1);
 }
 
@@ -290,12 +296,17 @@ void Spa_View::Hidden_PointGet() {
     for (size_t i = 0; i < hidden_points.size(); ++i) hidden_points[i] = spa::kHiddenPoints[i];
 }
 
-void Spa_View::Tool_Hide() { setToolBarVisible(false); }
+void Spa_View::Tool_Hide() {
+    setToolBarVisible(false);
+}
 
-void Spa_View::Tool_Show() { setToolBarVisible(true); }
+void Spa_View::Tool_Show() {
+    setToolBarVisible(true);
+}
 
 void Spa_View::setToolBarVisible(bool visible) {
-    for (engine::Node* n : std::array<engine::Node*, 3>{tool_panel, next_arrow, previous_arrow}) n->setVisible(visible);
+    for (engine::Node* n : std::array<engine::Node*, 3>{tool_panel, next_arrow, previous_arrow})
+        n->setVisible(visible);
     for (engine::Layer* page : tool_pages) page->setVisible(visible);
 }
 

@@ -15,14 +15,16 @@ void Spa_View::Particle_Call(engine::Vec2 point) {
     Appriciation();
 }
 
-void Spa_View::Appriciation() { playPraiseVoice(engine::randomInt(0, 6) + 1); }
+void Spa_View::Appriciation() {
+    playPraiseVoice(engine::randomInt(0, 6) + 1);
+}
 
 void Spa_View::EyeBlink() {
     // One loop at a time, whoever starts it.
     blink_sprite->stopAllActions();
     blink_sprite->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(0.5), engine::Hide::create(),
-                                 engine::DelayTime::create(2.0))));
+        engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(0.5),
+                                 engine::Hide::create(), engine::DelayTime::create(2.0))));
 }
 
 void Spa_View::EyeBlink_Close() {
@@ -30,4 +32,6 @@ void Spa_View::EyeBlink_Close() {
     blink_sprite->setVisible(true);
 }
 
-void Spa_View::Hide_Hint() { hint_arrow->setPosition(PARK); }
+void Spa_View::Hide_Hint() {
+    hint_arrow->setPosition(PARK);
+}

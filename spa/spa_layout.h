@@ -18,9 +18,16 @@ inline constexpr std::array<Vec2, 6> kLeftHairPoints = {
 inline constexpr std::array<Vec2, 6> kRightHairPoints = {
     {{441, 644}, {457, 654}, {475, 663}, {500, 661}, {524, 661}, {534, 656}}};
 
-inline constexpr std::array<Vec2, 10> kWaterDropPoints = {{{491, 431}, {345, 693}, {274, 509}, {534, 510},
-                                                           {342, 496}, {402, 640}, {448, 717}, {317, 429},
-                                                           {469, 519}, {408, 382}}};
+inline constexpr std::array<Vec2, 10> kWaterDropPoints = {{{491, 431},
+                                                           {345, 693},
+                                                           {274, 509},
+                                                           {534, 510},
+                                                           {342, 496},
+                                                           {402, 640},
+                                                           {448, 717},
+                                                           {317, 429},
+                                                           {469, 519},
+                                                           {408, 382}}};
 
 // Coverage markers: two rows along the forehead, the bridge of the nose, the eye line, both
 // cheeks and around the chin.

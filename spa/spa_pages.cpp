@@ -64,7 +64,8 @@ void Spa_View::ResetAll() {
     // Masks resting on the eyes vanish; the panel shows both masks again.
     masks_placed = 0;
     unschedule("EyeMask_Done");
-    for (engine::Sprite* s : {eye_mask_item_left, eye_mask_item_right, hand_eye_mask_left, hand_eye_mask_right})
+    for (engine::Sprite* s :
+         {eye_mask_item_left, eye_mask_item_right, hand_eye_mask_left, hand_eye_mask_right})
         s->stopAllActions();
     eye_mask_item_left->setOpacity(node_state::kUsable);
     eye_mask_item_right->setOpacity(node_state::kUsable);

@@ -174,9 +174,13 @@ void Spa_View::rubSound(const char* file, float lockSeconds) {
         "Sound_Allow", [this](float) { Sound_Allow(); }, lockSeconds);
 }
 
-void Spa_View::Sound_Allow() { rub_sound_lock = false; }
+void Spa_View::Sound_Allow() {
+    rub_sound_lock = false;
+}
 
-void Spa_View::Soap_Textuer_Change() { soap_item->setTexture("Panal_Soap_Fill.png"); }
+void Spa_View::Soap_Textuer_Change() {
+    soap_item->setTexture("Panal_Soap_Fill.png");
+}
 
 void Spa_View::onTouchEnded(engine::Touch* touch) {
     touch_point = touchIn(this, touch);
@@ -256,23 +260,32 @@ void Spa_View::returnTool(engine::Sprite* hand, engine::Sprite* item, uint8_t it
     // The item's position in its page is used in the layer: the two agree while the page rests.
     hand->runAction(engine::Sequence::create(engine::MoveTo::create(0.2, item->getPosition()),
                                              engine::FadeTo::create(0.1, node_state::kHidden)));
-    item->runAction(engine::Sequence::create(engine::DelayTime::create(0.2), engine::FadeTo::create(0.1, itemOpacity)));
+    item->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.2), engine::FadeTo::create(0.1, itemOpacity)));
 }
 
 engine::Sprite* Spa_View::showerItemOfPage() const {
     switch (page_index) {
-        case 0: return shower_item0;
-        case 1: return shower_item1;
-        case 2: return shower_item2;
-        default: return nullptr;
+        case 0:
+            return shower_item0;
+        case 1:
+            return shower_item1;
+        case 2:
+            return shower_item2;
+        default:
+            return nullptr;
     }
 }
 
 engine::Sprite* Spa_View::towelItemOfPage() const {
     switch (page_index) {
-        case 0: return towel_item0;
-        case 1: return towel_item1;
-        case 2: return towel_item2;
-        default: return nullptr;
+        case 0:
+            return towel_item0;
+        case 1:
+            return towel_item1;
+        case 2:
+            return towel_item2;
+        default:
+            return nullptr;
     }
 }

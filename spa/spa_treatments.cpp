@@ -14,7 +14,8 @@
 #include "spa/spa_nodes.h"
 
 void Spa_View::Shawer_Check() {
-    if (!collider->getBoundingBox().intersectsRect(face_overlay->getBoundingBox()) || !face_overlay->isVisible())
+    if (!collider->getBoundingBox().intersectsRect(face_overlay->getBoundingBox()) ||
+        !face_overlay->isVisible())
         return;
     // The mask fades by 2 a frame while the shower head is over it.
     if (face_overlay->getOpacity() > 10) {
@@ -115,14 +116,17 @@ void Spa_View::pimpleTest() {
     }
 }
 
-void Spa_View::Steam_Done() { Particle_Call(face_overlay->getPosition()); }
+void Spa_View::Steam_Done() {
+    Particle_Call(face_overlay->getPosition());
+}
 
 void Spa_View::hairTest() {
     // Read once: one move can pluck several hairs.
     if (clipper_closed) return;
     const engine::Rect area = collider->getBoundingBox();
     for (size_t i = 0; i < left_hairs.size(); ++i) {
-        for (auto [hair, point] : {std::pair{left_hairs[i], left_hair_points[i]}, std::pair{right_hairs[i], right_hair_points[i]}}) {
+        for (auto [hair, point] : {std::pair{left_hairs[i], left_hair_points[i]},
+                                   std::pair{right_hairs[i], right_hair_points[i]}}) {
             if (area.intersectsRect(hair->getBoundingBox()) && hair->getOpacity() == node_state::kUsable)
                 pluckHair(hair, point);
         }
@@ -157,7 +161,8 @@ void Spa_View::Eyeliper_Texture() {
 
 void Spa_View::Black_Circle_Remover() {
     const engine::Rect area = collider->getBoundingBox();
-    for (auto [circle, zone] : {std::pair{dark_circle_left, hand_eye_mask_left}, std::pair{dark_circle_right, hand_eye_mask_right}}) {
+    for (auto [circle, zone] : {std::pair{dark_circle_left, hand_eye_mask_left},
+                                std::pair{dark_circle_right, hand_eye_mask_right}}) {
         if (!area.intersectsRect(zone->getBoundingBox())) continue;
         Hide_Hint();
         if (circle->getOpacity() < 10 && circle->isVisible()) {
@@ -170,7 +175,9 @@ void Spa_View::Black_Circle_Remover() {
     }
 }
 
-void Spa_View::Powder_Done() { Particle_Call(face_overlay->getPosition()); }
+void Spa_View::Powder_Done() {
+    Particle_Call(face_overlay->getPosition());
+}
 
 void Spa_View::cucumberSettleTest(engine::Sprite* slice, int firstTarget) {
     for (int k = 0; k < 2; ++k) {
@@ -193,7 +200,8 @@ void Spa_View::cucumberSettleTest(engine::Sprite* slice, int firstTarget) {
 bool Spa_View::takeOffCucumber() {
     const engine::Vec2 home0 = spa::placed(spa::kCucumberHomeTargets[0]);
     const engine::Vec2 home1 = spa::placed(spa::kCucumberHomeTargets[1]);
-    for (auto [slice, item] : {std::pair{hand_cucumber_left, cucumber_item_left}, std::pair{hand_cucumber_right, cucumber_item_right}}) {
+    for (auto [slice, item] : {std::pair{hand_cucumber_left, cucumber_item_left},
+                               std::pair{hand_cucumber_right, cucumber_item_right}}) {
         // Only a slice resting on an eye comes off; one that flew back waits invisibly on the panel.
         const bool resting = slice->getPosition() == home0 || slice->getPosition() == home1;
         if (!resting || !slice->getBoundingBox().containsPoint(touch_point)) continue;
@@ -212,7 +220,8 @@ bool Spa_View::takeOffCucumber() {
 }
 
 void Spa_View::restoreCucumberTargets() {
-    for (size_t i = 0; i < cucumber_targets.size(); ++i) cucumber_targets[i] = spa::placed(spa::kCucumberHomeTargets[i]);
+    for (size_t i = 0; i < cucumber_targets.size(); ++i)
+        cucumber_targets[i] = spa::placed(spa::kCucumberHomeTargets[i]);
 }
 
 void Spa_View::Kakumber_Done() {

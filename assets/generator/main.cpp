@@ -57,12 +57,20 @@ int wholeNumber(const std::string& flag, const std::string& text) {
 Options parse(int argc, char** argv) {
     Options o;
     std::string manifest, out, work, sheet, font, jobs, scale, scene, icon, iconSize, iconShape;
-    const std::map<std::string, std::string*> flags{
-        {"--manifest", &manifest},     {"--out", &out},         {"--work", &work},
-        {"--contact-sheet", &sheet},   {"--sox", &o.tools.sox}, {"--lame", &o.tools.lame},
-        {"--espeak", &o.tools.espeak}, {"--font", &font},       {"--jobs", &jobs},
-        {"--scale", &scale},           {"--scene", &scene},     {"--icon", &icon},
-        {"--icon-size", &iconSize},    {"--icon-shape", &iconShape}};
+    const std::map<std::string, std::string*> flags{{"--manifest", &manifest},
+                                                    {"--out", &out},
+                                                    {"--work", &work},
+                                                    {"--contact-sheet", &sheet},
+                                                    {"--sox", &o.tools.sox},
+                                                    {"--lame", &o.tools.lame},
+                                                    {"--espeak", &o.tools.espeak},
+                                                    {"--font", &font},
+                                                    {"--jobs", &jobs},
+                                                    {"--scale", &scale},
+                                                    {"--scene", &scene},
+                                                    {"--icon", &icon},
+                                                    {"--icon-size", &iconSize},
+                                                    {"--icon-shape", &iconShape}};
     for (int i = 1; i < argc; ++i) {
         const auto it = flags.find(argv[i]);
         if (it == flags.end()) usage(std::string("unknown argument '") + argv[i] + "'");

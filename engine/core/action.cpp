@@ -11,7 +11,9 @@ namespace {
 // Frame steps are 1/60 s; their sums miss round durations by a few ulps.
 constexpr double kTimeEpsilon = 1e-7;
 
-bool reached(double time, double end) { return time + kTimeEpsilon >= end; }
+bool reached(double time, double end) {
+    return time + kTimeEpsilon >= end;
+}
 }  // namespace
 
 void Action::startWithTarget(Node* target) {
@@ -30,9 +32,13 @@ void FiniteTimeAction::step(double dt) {
     update(duration_ > 0 ? std::min(1.0, elapsed_ / duration_) : 1.0);
 }
 
-bool FiniteTimeAction::isDone() const { return stopped_ || reached(elapsed_, duration_); }
+bool FiniteTimeAction::isDone() const {
+    return stopped_ || reached(elapsed_, duration_);
+}
 
-double FiniteTimeAction::overshoot() const { return std::max(0.0, elapsed_ - duration_); }
+double FiniteTimeAction::overshoot() const {
+    return std::max(0.0, elapsed_ - duration_);
+}
 
 // ---- interval actions ---------------------------------------------------------------------
 
@@ -94,7 +100,9 @@ void RotateBy::startWithTarget(Node* target) {
     start_ = target->getRotation();
 }
 
-void RotateBy::update(double t) { target_->setRotation(float(start_ + angle_ * t)); }
+void RotateBy::update(double t) {
+    target_->setRotation(float(start_ + angle_ * t));
+}
 
 void FadeTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -119,8 +127,12 @@ void InstantAction::update(double t) {
     perform();
 }
 
-void Show::perform() { target_->setVisible(true); }
-void Hide::perform() { target_->setVisible(false); }
+void Show::perform() {
+    target_->setVisible(true);
+}
+void Hide::perform() {
+    target_->setVisible(false);
+}
 void CallFunc::perform() {
     if (fn_) fn_();
 }
@@ -145,7 +157,9 @@ void Sequence::startWithTarget(Node* target) {
     currentStart_ = 0;
 }
 
-void Sequence::update(double t) { advanceTo(duration_ > 0 ? t * duration_ : (t >= 1.0 ? 0.0 : -1.0)); }
+void Sequence::update(double t) {
+    advanceTo(duration_ > 0 ? t * duration_ : (t >= 1.0 ? 0.0 : -1.0));
+}
 
 void Sequence::advanceTo(double time) {
     if (time < 0) return;
@@ -238,7 +252,9 @@ void EaseAction::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-void EaseAction::update(double t) { inner_->update(apply(curve_, t)); }
+void EaseAction::update(double t) {
+    inner_->update(apply(curve_, t));
+}
 
 double EaseAction::apply(Curve curve, double t) {
     constexpr double s = 1.70158;

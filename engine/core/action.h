@@ -158,7 +158,9 @@ private:
 
 class FadeTo : public FiniteTimeAction {
 public:
-    static std::unique_ptr<FadeTo> create(double d, uint8_t opacity) { return std::make_unique<FadeTo>(d, opacity); }
+    static std::unique_ptr<FadeTo> create(double d, uint8_t opacity) {
+        return std::make_unique<FadeTo>(d, opacity);
+    }
     FadeTo(double d, uint8_t opacity) : FiniteTimeAction(d), to_(opacity) {}
     void startWithTarget(Node* target) override;
     void update(double t) override;

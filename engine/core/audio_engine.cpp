@@ -60,7 +60,12 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     unsigned id = nextId_++;
-    trace::emit("effect", {{"file", file}, {"id", id}, {"loop", loop}, {"pitch", trace::real(pitch)}, {"pan", trace::real(pan)}, {"gain", trace::real(gain)}});
+    trace::emit("effect", {{"file", file},
+                           {"id", id},
+                           {"loop", loop},
+                           {"pitch", trace::real(pitch)},
+                           {"pan", trace::real(pan)},
+                           {"gain", trace::real(gain)}});
     std::string path = resolve(file, kMaxEffectFileBytes);
     if (device_ && !path.empty()) device_->playEffect(id, path, loop, pitch, pan, gain);
     return id;

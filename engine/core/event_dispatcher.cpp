@@ -40,7 +40,8 @@ void EventDispatcher::removeListenersForNode(const Node* node) {
 }
 
 void EventDispatcher::addKeyLayer(Layer* layer) {
-    if (std::find(keyLayers_.begin(), keyLayers_.end(), layer) == keyLayers_.end()) keyLayers_.push_back(layer);
+    if (std::find(keyLayers_.begin(), keyLayers_.end(), layer) == keyLayers_.end())
+        keyLayers_.push_back(layer);
 }
 
 void EventDispatcher::removeKeyLayer(const Layer* layer) {
@@ -141,7 +142,8 @@ void EventDispatcher::dispatchKeyReleased(Node* root, int keyCode) {
         auto it = order.find(l);
         if (it != order.end() && l->isRunning() && l->isKeyboardEnabled()) targets.push_back({it->second, l});
     }
-    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [prio, layer] : targets) {
         if (!enabled_) break;
         // A handler may switch other layers' keys off or replace the scene.

@@ -38,8 +38,12 @@ struct Fd {
 };
 }  // namespace
 
-void setAssetDirectory(const std::string& dir) { g_assets = dir; }
-const std::string& assetDirectory() { return g_assets; }
+void setAssetDirectory(const std::string& dir) {
+    g_assets = dir;
+}
+const std::string& assetDirectory() {
+    return g_assets;
+}
 
 std::string fullPathForFilename(const std::string& name) {
     if (name.empty()) return {};
@@ -98,10 +102,12 @@ ReadStatus readRegularFile(const std::string& path, std::string& bytes, std::str
         return fail(errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, std::strerror(errno));
     if (!S_ISREG(st.st_mode)) return fail(ReadStatus::NotRegular, kindOf(st.st_mode));
     Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (f.fd < 0) return fail(errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, std::strerror(errno));
+    if (f.fd < 0)
+        return fail(errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, std::strerror(errno));
     if (::fstat(f.fd, &st) != 0) return fail(ReadStatus::Failed, std::strerror(errno));
     if (!S_ISREG(st.st_mode)) return fail(ReadStatus::NotRegular, kindOf(st.st_mode));
-    if (size_t(st.st_size) > maxBytes) return fail(ReadStatus::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    if (size_t(st.st_size) > maxBytes)
+        return fail(ReadStatus::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
     bytes.resize(size_t(st.st_size));
     size_t got = 0;
     while (got < bytes.size()) {

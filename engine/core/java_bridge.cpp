@@ -34,7 +34,9 @@ void unregisterStaticMethod(const std::string& name) {
     std::erase_if(methods(), [&](const auto& kv) { return std::get<1>(kv.first) == name; });
 }
 
-void clearStaticMethods() { methods().clear(); }
+void clearStaticMethods() {
+    methods().clear();
+}
 
 bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& classPath, const std::string& name,
                          const std::string& signature) {
@@ -50,8 +52,12 @@ bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& classPath, c
     return true;
 }
 
-void callStaticVoidMethod(const StaticMethodInfo& info) { call(info, std::nullopt); }
-void callStaticVoidMethod(const StaticMethodInfo& info, const std::string& arg) { call(info, arg); }
+void callStaticVoidMethod(const StaticMethodInfo& info) {
+    call(info, std::nullopt);
+}
+void callStaticVoidMethod(const StaticMethodInfo& info, const std::string& arg) {
+    call(info, arg);
+}
 void deleteLocalRef(const StaticMethodInfo&) {}
 
 }  // namespace engine::java

@@ -10,7 +10,9 @@ Layer::Layer() {
     setContentSize(Director::getInstance().getWinSize());
 }
 
-Layer::~Layer() { Director::getInstance().getEventDispatcher().removeKeyLayer(this); }
+Layer::~Layer() {
+    Director::getInstance().getEventDispatcher().removeKeyLayer(this);
+}
 
 std::unique_ptr<Layer> Layer::create() {
     auto layer = std::make_unique<Layer>();
@@ -18,7 +20,9 @@ std::unique_ptr<Layer> Layer::create() {
     return layer;
 }
 
-bool Layer::init() { return true; }
+bool Layer::init() {
+    return true;
+}
 
 void Layer::setKeyboardEnabled(bool enabled) {
     keyboardEnabled_ = enabled;

@@ -47,6 +47,8 @@ void androidLog(LogPriority priority, const char* tag, const char* fmt, ...) {
     trace::emit("android-log", {{"priority", static_cast<int>(priority)}, {"tag", tag}, {"text", s}});
 }
 
-void setLogToStderr(bool on) { g_to_stderr = on; }
+void setLogToStderr(bool on) {
+    g_to_stderr = on;
+}
 
 }  // namespace engine

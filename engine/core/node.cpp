@@ -72,9 +72,8 @@ std::vector<Node*> Node::sortedChildren() const {
     std::vector<Node*> out;
     out.reserve(children_.size());
     for (auto& c : children_) out.push_back(c.get());
-    std::sort(out.begin(), out.end(), [](Node* a, Node* b) {
-        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
-    });
+    std::sort(out.begin(), out.end(),
+              [](Node* a, Node* b) { return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_; });
     return out;
 }
 
@@ -128,11 +127,17 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
     return Director::getInstance().getActionManager().add(this, std::move(action));
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAll(this); }
+void Node::stopAllActions() {
+    Director::getInstance().getActionManager().removeAll(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance().getActionManager().remove(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance().getActionManager().remove(action);
+}
 
-int Node::getNumberOfRunningActions() const { return Director::getInstance().getActionManager().count(this); }
+int Node::getNumberOfRunningActions() const {
+    return Director::getInstance().getActionManager().count(this);
+}
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval) {
     Director::getInstance().getScheduler().schedule(this, key, std::move(fn), interval, false, 0);
@@ -142,9 +147,13 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, f
     Director::getInstance().getScheduler().schedule(this, key, std::move(fn), 0, true, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance().getScheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAll() { Director::getInstance().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAll() {
+    Director::getInstance().getScheduler().unscheduleAll(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);

@@ -41,10 +41,16 @@ float uniformReal(std::mt19937& engine, float min, float max) {
     return unit * (max - min) + min;
 }
 
-int randomInt(int min, int max) { return uniformInt(randomEngine(), min, max); }
+int randomInt(int min, int max) {
+    return uniformInt(randomEngine(), min, max);
+}
 
-float randomReal(float min, float max) { return uniformReal(randomEngine(), min, max); }
+float randomReal(float min, float max) {
+    return uniformReal(randomEngine(), min, max);
+}
 
-int cRandom() { return std::rand(); }
+int cRandom() {
+    return std::rand();
+}
 
 }  // namespace engine

@@ -10,8 +10,12 @@ Sink g_sink;
 double g_time = 0.0;
 }  // namespace
 
-void setSink(Sink sink) { g_sink = std::move(sink); }
-bool hasSink() { return static_cast<bool>(g_sink); }
+void setSink(Sink sink) {
+    g_sink = std::move(sink);
+}
+bool hasSink() {
+    return static_cast<bool>(g_sink);
+}
 
 void emit(const std::string& type, Event fields) {
     if (!g_sink) return;
@@ -33,7 +37,11 @@ double real(float value) {
     return std::strtod(buf, nullptr);
 }
 
-void setTime(double seconds) { g_time = seconds; }
-double time() { return g_time; }
+void setTime(double seconds) {
+    g_time = seconds;
+}
+double time() {
+    return g_time;
+}
 
 }  // namespace engine::trace

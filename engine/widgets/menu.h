@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "engine/core/layer.h"
-#include "engine/widgets/menu_item_image.h"
 #include "engine/widgets/detail/touch_forwarding.h"
+#include "engine/widgets/menu_item_image.h"
 
 namespace engine {
 

@@ -24,7 +24,8 @@ std::string usageText() {
     return "usage: salon [--headless] [--script FILE|-] [--assets DIR] [--data DIR] [--frame WxH]\n"
            "             [--seed N] [--events FILE] [--draw-every-frame] [--render-threads N]\n"
            "             [--ads on|off] [--record FILE]\n"
-           "Without --headless the game opens in a window (mouse or touch = finger, Escape/Backspace = back).\n"
+           "Without --headless the game opens in a window (mouse or touch = finger, Escape/Backspace = "
+           "back).\n"
            "With --headless it runs a driver script on a virtual clock and writes an event trace.\n";
 }
 
@@ -127,7 +128,8 @@ std::string defaultAssetDirectory(const char* argv0) {
 bool checkAssetDirectory(const std::string& dir, std::string& error, std::string& warning) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        error = "asset directory '" + dir + "' " + (fs::exists(dir, ec) ? "is not a directory" : "does not exist");
+        error = "asset directory '" + dir + "' " +
+                (fs::exists(dir, ec) ? "is not a directory" : "does not exist");
         return false;
     }
     // What the title screen opens first: a folder without them is not the game's pack.

@@ -7,17 +7,17 @@
 
 struct Options {
     bool headless = false;
-    std::string script;   // file name, "-" for standard input, empty: the built-in demo
-    std::string assets;   // asset directory
-    std::string data;     // writable directory
+    std::string script;  // file name, "-" for standard input, empty: the built-in demo
+    std::string assets;  // asset directory
+    std::string data;    // writable directory
     int frameWidth = 768;
     int frameHeight = 1024;
     unsigned seed = 1;
-    std::string events;   // trace file; empty: standard output (headless) or none (window)
+    std::string events;  // trace file; empty: standard output (headless) or none (window)
     bool drawEveryFrame = false;
     int renderThreads = 0;  // threads composing a frame; 0: one per core, up to four
     bool ads = true;
-    std::string record;   // window: write the player's input as a driver script
+    std::string record;  // window: write the player's input as a driver script
     bool help = false;
 };
 

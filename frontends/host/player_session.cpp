@@ -42,7 +42,8 @@ std::unique_ptr<ScriptRecorder> makeRecorder(const Options& o) {
 }
 }  // namespace
 
-PlayerSession::PlayerSession(const Options& options, engine::AudioDevice* audio, bool window, StandIns standIns)
+PlayerSession::PlayerSession(const Options& options, engine::AudioDevice* audio, bool window,
+                             StandIns standIns)
     : options_(options),
       host_(options_, audio, window),
       recorder_(makeRecorder(options_)),
@@ -189,7 +190,8 @@ const std::vector<engine::PixelRect>& PlayerSession::compose() {
     if (overlay != overlayDrawn_) {
         engine::Renderer& renderer = host_.renderer();
         auto measure = [&renderer](const engine::DrawItem& i) { return renderer.textSize(i.style, i.text); };
-        damage_ = engine::joinDamage(damage_, engine::findDamage(overlayDrawn_, overlay, w, h, measure), w, h);
+        damage_ =
+            engine::joinDamage(damage_, engine::findDamage(overlayDrawn_, overlay, w, h, measure), w, h);
         overlayDrawn_ = std::move(overlay);
     }
     if (screen_.width != w || screen_.height != h) {

@@ -1,8 +1,8 @@
 #include "frontends/host/script.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <locale>
 #include <map>
@@ -60,10 +60,14 @@ bool toNumber(const std::string& s, double& out) {
 }
 
 // Bounds that keep every number representable where the driver uses it.
-constexpr long kMaxSeconds = 86400;   // a day of virtual time in one command
+constexpr long kMaxSeconds = 86400;  // a day of virtual time in one command
 constexpr long kMaxPixels = 100000;
-bool whole(double v, long max) { return v >= 0 && v <= double(max) && v == std::floor(v); }
-bool onScreenish(double v) { return std::abs(v) <= 1e6; }
+bool whole(double v, long max) {
+    return v >= 0 && v <= double(max) && v == std::floor(v);
+}
+bool onScreenish(double v) {
+    return std::abs(v) <= 1e6;
+}
 bool fingerNumber(const std::string& s, int& out) {
     double v = 0;
     if (!toNumber(s, v) || !whole(v, kMaxFinger)) return false;
@@ -147,7 +151,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source,
                 break;
             case Args::Seconds:
                 if (!want(1) || !numbers(1) || cmd.numbers[0] < 0 || cmd.numbers[0] > kMaxSeconds)
-                    return fail("'" + cmd.name + "' wants a number of seconds from 0 to " + std::to_string(kMaxSeconds));
+                    return fail("'" + cmd.name + "' wants a number of seconds from 0 to " +
+                                std::to_string(kMaxSeconds));
                 break;
             case Args::Count:
                 if (!want(1) || !numbers(1) || !whole(cmd.numbers[0], kMaxSeconds * 60))
@@ -191,7 +196,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source,
             case Args::Rest:
                 break;
         }
-        if (cmd.name == "prompt" && cmd.text != "yes" && cmd.text != "no") return fail("'prompt' wants yes or no");
+        if (cmd.name == "prompt" && cmd.text != "yes" && cmd.text != "no")
+            return fail("'prompt' wants yes or no");
         out.push_back(cmd);
     }
     return out;

@@ -11,7 +11,8 @@
 // A script names every finger the engine can hold at once, and no more.
 static_assert(kMaxFinger + 1 == engine::EventDispatcher::kMaxTouches);
 
-ScriptRunner::ScriptRunner(GameHost& host, bool drawEveryFrame) : host_(host), drawEveryFrame_(drawEveryFrame) {
+ScriptRunner::ScriptRunner(GameHost& host, bool drawEveryFrame)
+    : host_(host), drawEveryFrame_(drawEveryFrame) {
     engine::Size win = engine::Director::getInstance().getWinSize();
     canvas_ = engine::Canvas(int(win.width), int(win.height));
 }

@@ -13,7 +13,9 @@
 #include "engine/core/sprite.h"
 
 namespace {
-double traced(float v) { return engine::trace::real(v); }
+double traced(float v) {
+    return engine::trace::real(v);
+}
 
 engine::trace::Event mapJson(const engine::ValueMap& m) {
     std::map<std::string, int> sorted;
@@ -23,32 +25,37 @@ engine::trace::Event mapJson(const engine::ValueMap& m) {
     return e;
 }
 
-std::string sceneClass(engine::Scene* scene) { return scene ? scene->layerClassName() : ""; }
+std::string sceneClass(engine::Scene* scene) {
+    return scene ? scene->layerClassName() : "";
+}
 
 void emitNode(engine::Node* n, const std::string& path) {
     engine::Size cs = n->getContentSize();
     engine::Rect box = n->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, cs.width, cs.height));
     std::string image = n->shownImage();
     const auto* sprite = dynamic_cast<const engine::Sprite*>(n);
-    engine::trace::emit("node", {{"path", path},
-                                 {"class", n->className()},
-                                 {"image", image.empty() ? engine::trace::Event(nullptr) : engine::trace::Event(image)},
-                                 {"name", n->getName()},
-                                 {"member", n->getMemberName().empty() ? engine::trace::Event(nullptr)
-                                                                       : engine::trace::Event(n->getMemberName())},
-                                 {"tag", n->getTag()},
-                                 {"x", traced(n->getPositionX())},
-                                 {"y", traced(n->getPositionY())},
-                                 {"z", n->getLocalZOrder()},
-                                 {"scale_x", traced(n->getScaleX())},
-                                 {"scale_y", traced(n->getScaleY())},
-                                 {"rotation", traced(n->getRotation())},
-                                 {"opacity", n->getOpacity()},
-                                 {"flip_x", sprite && sprite->isFlippedX()},
-                                 {"visible", n->isVisible()},
-                                 {"shown", n->isShown()},
-                                 {"actions", n->getNumberOfRunningActions()},
-                                 {"box", {traced(box.origin.x), traced(box.origin.y), traced(box.size.width), traced(box.size.height)}}});
+    engine::trace::emit(
+        "node",
+        {{"path", path},
+         {"class", n->className()},
+         {"image", image.empty() ? engine::trace::Event(nullptr) : engine::trace::Event(image)},
+         {"name", n->getName()},
+         {"member", n->getMemberName().empty() ? engine::trace::Event(nullptr)
+                                               : engine::trace::Event(n->getMemberName())},
+         {"tag", n->getTag()},
+         {"x", traced(n->getPositionX())},
+         {"y", traced(n->getPositionY())},
+         {"z", n->getLocalZOrder()},
+         {"scale_x", traced(n->getScaleX())},
+         {"scale_y", traced(n->getScaleY())},
+         {"rotation", traced(n->getRotation())},
+         {"opacity", n->getOpacity()},
+         {"flip_x", sprite && sprite->isFlippedX()},
+         {"visible", n->isVisible()},
+         {"shown", n->isShown()},
+         {"actions", n->getNumberOfRunningActions()},
+         {"box",
+          {traced(box.origin.x), traced(box.origin.y), traced(box.size.width), traced(box.size.height)}}});
     const auto& kids = n->getChildren();
     std::string prefix = path == "/" ? "" : path;
     for (size_t i = 0; i < kids.size(); ++i) emitNode(kids[i].get(), prefix + "/" + std::to_string(i));

@@ -15,7 +15,9 @@ public:
         return *this;
     }
     Tour& at(const char* command, double x, double y) { return line(std::string(command) + " " + xy(x, y)); }
-    Tour& moveTo(double x, double y, double seconds) { return line("moveto " + xy(x, y) + " " + num(seconds)); }
+    Tour& moveTo(double x, double y, double seconds) {
+        return line("moveto " + xy(x, y) + " " + num(seconds));
+    }
     Tour& wait(double seconds) { return line("wait " + num(seconds)); }
     Tour& shot(const char* file) { return line(std::string("shot ") + file); }
     // The finger down on a panel item, then a frame for the pick.
@@ -47,15 +49,19 @@ private:
 
 // One wash page: the mask painted over the face (`fingerY` is where the finger runs so that
 // the tool's working area covers the face), rinsed by the shower, the drops wiped by the towel.
-void wash(Tour& t, double maskX, double maskY, double fingerY0, double fingerX0, double showerX, double showerY,
-          double fingerShowerX, double fingerShowerY, const char* halfShot, const char* doneShot) {
+void wash(Tour& t, double maskX, double maskY, double fingerY0, double fingerX0, double showerX,
+          double showerY, double fingerShowerX, double fingerShowerY, const char* halfShot,
+          const char* doneShot) {
     t.pick(maskX, maskY).zigzag(fingerX0, fingerX0 + 300, fingerY0, fingerY0 + 175, 20, 0.3);
     if (halfShot) t.shot(halfShot);
     t.zigzag(fingerX0, fingerX0 + 300, fingerY0 + 195, fingerY0 + 355, 20, 0.3);
     if (doneShot) t.shot(doneShot);
     t.at("up", fingerX0, fingerY0 + 350).wait(0.3);
     // The shower rinses the mask in about two seconds; the lift waits out the 2 s lock after it.
-    t.pick(showerX, showerY).moveTo(fingerShowerX, fingerShowerY, 0.3).wait(4.5).at("up", fingerShowerX, fingerShowerY);
+    t.pick(showerX, showerY)
+        .moveTo(fingerShowerX, fingerShowerY, 0.3)
+        .wait(4.5)
+        .at("up", fingerShowerX, fingerShowerY);
     t.wait(0.5);
     // The towel's working area is 80 points above the finger.
     t.pick(416, 120).zigzag(250, 560, 270, 650, 30, 0.3).at("up", 400, 650).wait(0.5);
@@ -96,8 +102,18 @@ std::string demoScript() {
     // The clipper plucks the stray hairs (its tip at the finger + (-130, 10)), then the remover
     // fades the dark circles (its tip at the finger + (-140, 20)).
     t.pick(257, 120);
-    for (auto [hx, hy] : {std::pair{276, 650}, {290, 656}, {310, 656}, {330, 657}, {348, 650}, {363, 642},
-                          {441, 644}, {457, 654}, {475, 663}, {500, 661}, {524, 661}, {534, 656}})
+    for (auto [hx, hy] : {std::pair{276, 650},
+                          {290, 656},
+                          {310, 656},
+                          {330, 657},
+                          {348, 650},
+                          {363, 642},
+                          {441, 644},
+                          {457, 654},
+                          {475, 663},
+                          {500, 661},
+                          {524, 661},
+                          {534, 656}})
         t.moveTo(hx + 130, hy - 10, 0.3).wait(0.15);
     t.at("up", 660, 646).wait(0.5);
     t.pick(502, 130).moveTo(447, 522, 0.3).moveTo(452, 516, 1.0).moveTo(647, 524, 0.5).moveTo(652, 518, 1.0);
@@ -111,11 +127,13 @@ std::string demoScript() {
     t.at("tap", 61, 958).wait(2).at("tap", 61, 858).wait(7);
 
     // Makeup: a few tools and items.
-    t.line("tap 717 512\nwait 1.5\ntap 384 512\nwait 3.5\ntap 690 517\nwait 0.5\ntap 523 167\nwait 3.5\n"
-           "tap 680 617\nwait 0.5\ntap 710 110\nwait 1.5\ntap 253 135\nwait 3.5\ntap 700 717\nwait 1\n"
-           "shot makeup.png");
+    t.line(
+        "tap 717 512\nwait 1.5\ntap 384 512\nwait 3.5\ntap 690 517\nwait 0.5\ntap 523 167\nwait 3.5\n"
+        "tap 680 617\nwait 0.5\ntap 710 110\nwait 1.5\ntap 253 135\nwait 3.5\ntap 700 717\nwait 1\n"
+        "shot makeup.png");
     // Dress-up.
-    t.line("tap 61 958\nwait 2\ntap 61 858\nwait 7\ntap 717 512\nwait 1.5\ntap 384 512\nwait 2\n"
-           "tap 690 640\nwait 1\ntap 80 454\nwait 1.5\ntap 690 740\nwait 1.5\nshot dressup.png\nstate");
+    t.line(
+        "tap 61 958\nwait 2\ntap 61 858\nwait 7\ntap 717 512\nwait 1.5\ntap 384 512\nwait 2\n"
+        "tap 690 640\nwait 1\ntap 80 454\nwait 1.5\ntap 690 740\nwait 1.5\nshot dressup.png\nstate");
     return t.script();
 }

@@ -33,7 +33,8 @@ WindowFrontend::WindowFrontend(const Options& options)
     : trace_(options.events),
       window_("salon", kDesign),
       player_(options, &audio_, true, PlayerSession::StandIns::Live) {
-    if (engine::GLView* view = engine::Director::getInstance().getOpenGLView()) window_.setTitle(view->getName());
+    if (engine::GLView* view = engine::Director::getInstance().getOpenGLView())
+        window_.setTitle(view->getName());
 }
 
 WindowFrontend::~WindowFrontend() = default;

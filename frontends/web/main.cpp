@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int salon_ready() { return g_front != nullptr; }
+EMSCRIPTEN_KEEPALIVE int salon_ready() {
+    return g_front != nullptr;
+}
 
 // kind: 0 down, 1 move, 2 up, 3 back, 4 hidden, 5 shown, 6 cancel; (x, y) in design points;
 // pointer: the page's pointer id, each pointer a finger of its own.
@@ -55,12 +57,24 @@ EMSCRIPTEN_KEEPALIVE int salon_command(const char* line) {
     return g_front->command(line, g_error) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* salon_error() { return g_error.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* salon_error() {
+    return g_error.c_str();
+}
 
-EMSCRIPTEN_KEEPALIVE int salon_compose() { return g_front ? g_front->compose() : 0; }
-EMSCRIPTEN_KEEPALIVE const int32_t* salon_rects() { return g_front ? g_front->rects().data() : nullptr; }
-EMSCRIPTEN_KEEPALIVE const uint8_t* salon_pixels() { return g_front ? g_front->pixels().data() : nullptr; }
-EMSCRIPTEN_KEEPALIVE int salon_ended() { return !g_front || g_front->ended(); }
-EMSCRIPTEN_KEEPALIVE int salon_exit_prompt() { return g_front && g_front->exitPromptOpen(); }
+EMSCRIPTEN_KEEPALIVE int salon_compose() {
+    return g_front ? g_front->compose() : 0;
+}
+EMSCRIPTEN_KEEPALIVE const int32_t* salon_rects() {
+    return g_front ? g_front->rects().data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* salon_pixels() {
+    return g_front ? g_front->pixels().data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int salon_ended() {
+    return !g_front || g_front->ended();
+}
+EMSCRIPTEN_KEEPALIVE int salon_exit_prompt() {
+    return g_front && g_front->exitPromptOpen();
+}
 
 }  // extern "C"

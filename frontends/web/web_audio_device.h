@@ -16,7 +16,8 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     void setMusicVolume(float volume) override;
-    void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
     void stopEffect(unsigned id) override;
     void setEffectsVolume(float volume) override;
 };

@@ -129,8 +129,8 @@ TEST(Recording, RecordedNumbersReadBackAsTheSameDoublesAndStayPlainWhereTheyCan)
         const char* text;  // nullptr: any text that reads back exactly
     };
     const Case cases[] = {
-        {100, "100"}, {123.45, "123.45"}, {-0.5, "-0.5"}, {0.1, "0.1"}, {999999.99, "999999.99"},
-        {1.0 / 3, nullptr}, {1e-7, "1e-07"}, {5e-324, "5e-324"},
+        {100, "100"},       {123.45, "123.45"}, {-0.5, "-0.5"},     {0.1, "0.1"}, {999999.99, "999999.99"},
+        {1.0 / 3, nullptr}, {1e-7, "1e-07"},    {5e-324, "5e-324"},
     };
     for (const Case& c : cases) {
         ScriptCommand tap;

@@ -646,11 +646,11 @@ TEST(FrameStretchTest, RestretchingWhereAChangeReachesGivesTheWholeStretchsPixel
         int windowWidth, windowHeight;
     };
     const Case cases[] = {
-        {768, 1024, {0, 0, 702, 936}, 702, 936},      // the window under Xvfb
-        {768, 1024, {200, 0, 800, 800}, 1000, 800},   // shrunk on black bars
-        {96, 128, {3, 5, 250, 334}, 260, 340},        // grown
-        {64, 48, {0, 0, 64, 48}, 64, 48},             // one to one
-        {5, 3, {1, 1, 2, 2}, 3, 3},                   // one pixel
+        {768, 1024, {0, 0, 702, 936}, 702, 936},     // the window under Xvfb
+        {768, 1024, {200, 0, 800, 800}, 1000, 800},  // shrunk on black bars
+        {96, 128, {3, 5, 250, 334}, 260, 340},       // grown
+        {64, 48, {0, 0, 64, 48}, 64, 48},            // one to one
+        {5, 3, {1, 1, 2, 2}, 3, 3},                  // one pixel
     };
     std::mt19937 rng(5);
     auto randomise = [&](engine::Canvas& c, const engine::PixelRect& r) {
@@ -709,6 +709,7 @@ TEST_F(Window, TheFramebufferIsSentOnlyWhereTheFrameChangedAndLooksAsIfPresented
         EXPECT_LT(after.shownPixels - before.shownPixels, area * 3 / 4) << "frame " << i;
         engine::Canvas shown = window().readPixels();
         window().present(front_->screen());
-        ASSERT_TRUE(window().readPixels().pixels == shown.pixels) << "frame " << i << " differs from a whole present";
+        ASSERT_TRUE(window().readPixels().pixels == shown.pixels)
+            << "frame " << i << " differs from a whole present";
     }
 }

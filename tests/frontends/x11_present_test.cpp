@@ -51,8 +51,8 @@ TEST(X11Window, TheDisplayShowsWhatTheWindowDrewAfterEachChangedRectanglesPresen
         EXPECT_LT(window.presentStats().shownPixels - before.shownPixels,
                   (unsigned long long)shown.width * (unsigned long long)shown.height / 10);
         XSync(display, False);
-        XImage* image =
-            XGetImage(display, wm.info.x11.window, 0, 0, unsigned(shown.width), unsigned(shown.height), AllPlanes, ZPixmap);
+        XImage* image = XGetImage(display, wm.info.x11.window, 0, 0, unsigned(shown.width),
+                                  unsigned(shown.height), AllPlanes, ZPixmap);
         ASSERT_NE(image, nullptr);
         int differ = 0;
         for (int y = 0; y < shown.height; ++y)

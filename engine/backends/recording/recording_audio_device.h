@@ -25,7 +25,8 @@ public:
     void pauseMusic() override { musicPaused = true; }
     void resumeMusic() override { musicPaused = false; }
     void setMusicVolume(float v) override { musicVolume = v; }
-    void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
     void stopEffect(unsigned id) override;
     void setEffectsVolume(float v) override { effectsVolume = v; }
 

@@ -12,7 +12,8 @@ namespace {
 inline uint32_t mix(uint32_t p, uint32_t q, uint32_t w) {
     const uint32_t keep = 256 - w;
     const uint32_t rb = (((p & 0x00ff00ffu) * keep + (q & 0x00ff00ffu) * w + 0x00800080u) >> 8) & 0x00ff00ffu;
-    const uint32_t ag = (((p >> 8) & 0x00ff00ffu) * keep + ((q >> 8) & 0x00ff00ffu) * w + 0x00800080u) & 0xff00ff00u;
+    const uint32_t ag =
+        (((p >> 8) & 0x00ff00ffu) * keep + ((q >> 8) & 0x00ff00ffu) * w + 0x00800080u) & 0xff00ff00u;
     return rb | ag;
 }
 
@@ -109,7 +110,8 @@ void FrameStretch::draw(const Canvas& frame, const PixelRect& part, uint32_t* wi
     }
 }
 
-void FrameStretch::mixColumns(const uint32_t* row, int from, int to, int first, int count, uint32_t* out) const {
+void FrameStretch::mixColumns(const uint32_t* row, int from, int to, int first, int count,
+                              uint32_t* out) const {
     const Tap* cols = columns_.data() + first;
     int x = 0;
 #if defined(__SSE2__)
@@ -127,7 +129,8 @@ void FrameStretch::mixColumns(const uint32_t* row, int from, int to, int first, 
     for (; x + 2 <= count && cols[x + 1].first + 1 < to; x += 2) {
         const __m128i sums = _mm_unpacklo_epi64(one(x), one(x + 1));
         const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(sums, half), 8);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(mixed, zero), opaque));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_packus_epi16(mixed, zero), opaque));
     }
 #endif
     for (; x < count; ++x)

@@ -35,7 +35,8 @@ constexpr float kDisplayShare = 0.92f;
 // softpipe or swrast, or any renderer string naming software).
 bool drawsOnSoftwareGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
     if (!SDL_GL_GetCurrentContext()) return false;
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -109,8 +110,9 @@ SdlWindow::SdlWindow(const std::string& title, Size design) : design_(design) {
     SDL_SetWindowMinimumSize(window_.get(), std::max(1, width / 4), std::max(1, height / 4));
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     SDL_RendererInfo info;
-    if (renderer_ && (drawsOnSoftwareGl(renderer_.get()) ||
-                      (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && std::string(info.name) == "software"))) {
+    if (renderer_ &&
+        (drawsOnSoftwareGl(renderer_.get()) ||
+         (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && std::string(info.name) == "software"))) {
         // Drawing on the CPU (OpenGL rasterised in software under Xvfb, remote displays, no GPU
         // driver, or SDL's own software renderer) costs more than the frame itself: the frame goes
         // straight into the window's native framebuffer, stretched and sent only where it changed.

@@ -20,11 +20,12 @@ PixelRect SurfacePresenter::areaFor(int width, int height) const {
     // The same letterbox as the renderer's: the design fitted, aspect kept, centred.
     Letterbox box = fitDesign(design_, float(width), float(height));
     const int x = int(std::lround(box.x)), y = int(std::lround(box.y));
-    return {x, y, x + int(std::lround(design_.width * box.scale)), y + int(std::lround(design_.height * box.scale))};
+    return {x, y, x + int(std::lround(design_.width * box.scale)),
+            y + int(std::lround(design_.height * box.scale))};
 }
 
-SurfacePresenter::Presented SurfacePresenter::present(const Canvas& frame, const std::vector<PixelRect>& changed,
-                                                      bool exposed) {
+SurfacePresenter::Presented SurfacePresenter::present(const Canvas& frame,
+                                                      const std::vector<PixelRect>& changed, bool exposed) {
     Presented done;
     SDL_Surface* s = surface();
     if (!s || frame.width <= 0 || frame.height <= 0) return done;
@@ -85,7 +86,8 @@ Canvas SurfacePresenter::readPixels() const {
     Canvas out(s->w, s->h);
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return out;
     for (int y = 0; y < s->h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) out.at(x, y) = row[x] | 0xff000000u;
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);

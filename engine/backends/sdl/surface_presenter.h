@@ -21,10 +21,10 @@ class SurfacePresenter {
 public:
     // What one present did.
     struct Presented {
-        bool shown = false;                    // anything went to the display
-        unsigned long rects = 0;               // rectangles of the frame stretched
-        unsigned long long framePixels = 0;    // frame pixels in them
-        unsigned long long windowPixels = 0;   // window pixels sent to the display
+        bool shown = false;                   // anything went to the display
+        unsigned long rects = 0;              // rectangles of the frame stretched
+        unsigned long long framePixels = 0;   // frame pixels in them
+        unsigned long long windowPixels = 0;  // window pixels sent to the display
     };
 
     SurfacePresenter(SDL_Window* window, Size design) : window_(window), design_(design) {}

@@ -1,13 +1,11 @@
 #include "engine/backends/software/png_io.h"
 
+#include <cairo.h>
 #include <png.h>
 
 #include <algorithm>
-#include <vector>
-
-#include <cairo.h>
-
 #include <cstring>
+#include <vector>
 
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
@@ -127,7 +125,9 @@ bool writePngCanvas(const Canvas& canvas, const std::string& path, std::string* 
     for (size_t i = 0; i < canvas.pixels.size(); ++i) {
         uint32_t p = canvas.pixels[i];
         uint8_t a = Canvas::alphaOf(p);
-        auto un = [a](uint8_t c) { return a == 0 ? uint8_t(0) : uint8_t(std::min(255, (c * 255 + a / 2) / a)); };
+        auto un = [a](uint8_t c) {
+            return a == 0 ? uint8_t(0) : uint8_t(std::min(255, (c * 255 + a / 2) / a));
+        };
         rgba[i * 4 + 0] = un(Canvas::redOf(p));
         rgba[i * 4 + 1] = un(Canvas::greenOf(p));
         rgba[i * 4 + 2] = un(Canvas::blueOf(p));

@@ -150,9 +150,9 @@ private:
         free_ = e;
     }
 
-    std::vector<Slot> slots_;   // a power of two long; at most half in use (live or gone)
-    std::vector<Entry> pool_;   // entries of every node, linked per node; freed ones linked from free_
-    size_t used_ = 0;           // slots live or gone
+    std::vector<Slot> slots_;  // a power of two long; at most half in use (live or gone)
+    std::vector<Entry> pool_;  // entries of every node, linked per node; freed ones linked from free_
+    size_t used_ = 0;          // slots live or gone
     uint32_t free_ = kNone;
 };
 

@@ -127,7 +127,7 @@ private:
 
     std::vector<T> items_;
     std::vector<T> pending_;  // added during a walk
-    NodeIndex<Key> index_;  // live items only
+    NodeIndex<Key> index_;    // live items only
     uint64_t nextId_ = 0;
     uint64_t freshFrom_ = kNoneFresh;
     size_t retired_ = 0;  // retired items still in the arrays

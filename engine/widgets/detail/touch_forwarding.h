@@ -16,7 +16,8 @@ void forwardTouchesTo(Widget* widget) {
     listener->onTouchMoved = [widget](Touch* t) { widget->onTouchMoved(t); };
     listener->onTouchEnded = [widget](Touch* t) { widget->onTouchEnded(t); };
     listener->onTouchCancelled = [widget](Touch* t) { widget->onTouchCancelled(t); };
-    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), widget);
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(std::move(listener),
+                                                                                   widget);
 }
 
 }  // namespace engine::detail

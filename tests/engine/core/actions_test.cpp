@@ -45,7 +45,8 @@ TEST_F(Actions, ALongLoopDoesNotDrift) {
 TEST_F(Actions, RepeatRunsItsActionTheGivenNumberOfTimes) {
     Node* n = stage();
     int calls = 0;
-    n->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1), CallFunc::create([&] { ++calls; })), 3));
+    n->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1), CallFunc::create([&] { ++calls; })), 3));
     frames(60);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0);
@@ -87,9 +88,9 @@ TEST_F(Actions, EasingsFollowPennersCurves) {
         double t, expected;
     };
     const Case cases[] = {
-        {EaseAction::Curve::BackIn, 0.5, -0.0876975},   {EaseAction::Curve::BackOut, 0.5, 1.0876975},
+        {EaseAction::Curve::BackIn, 0.5, -0.0876975},     {EaseAction::Curve::BackOut, 0.5, 1.0876975},
         {EaseAction::Curve::BackInOut, 0.25, -0.0996818}, {EaseAction::Curve::BackInOut, 0.75, 1.0996818},
-        {EaseAction::Curve::SineIn, 0.5, 0.2928932},    {EaseAction::Curve::BackOut, 1.0, 1.0},
+        {EaseAction::Curve::SineIn, 0.5, 0.2928932},      {EaseAction::Curve::BackOut, 1.0, 1.0},
     };
     for (const Case& c : cases) EXPECT_NEAR(EaseAction::apply(c.curve, c.t), c.expected, 1e-6) << c.t;
 }
@@ -109,7 +110,8 @@ TEST_F(Actions, InstantActionsAndCallbacksFireOncePerRun) {
 
 TEST_F(Actions, ACallbackMayStopAllActionsOfItsOwnNode) {
     Node* n = stage();
-    n->runAction(Sequence::create(CallFunc::create([n] { n->stopAllActions(); }), MoveTo::create(0.1, {50, 0})));
+    n->runAction(
+        Sequence::create(CallFunc::create([n] { n->stopAllActions(); }), MoveTo::create(0.1, {50, 0})));
     n->runAction(MoveTo::create(1.0, {0, 90}));
     frames(20);
     EXPECT_FLOAT_EQ(n->getPositionX(), 0);
@@ -132,7 +134,8 @@ TEST_F(Actions, AnActionOrTimerStartedByATouchCountsFromThatMoment) {
     double fired = -1, began = -1;
     l->onTouchBegan = [&, n](Touch*) {
         began = Director::getInstance().getTime();
-        n->scheduleOnce("later", [&](float) { fired = Director::getInstance().getTime(); }, 0.1f);
+        n->scheduleOnce(
+            "later", [&](float) { fired = Director::getInstance().getTime(); }, 0.1f);
         n->runAction(MoveBy::create(0.1, {6, 0}));
         return true;
     };
@@ -150,16 +153,17 @@ TEST_F(Actions, StoppingSomeOfANodesActionsFromACallbackLeavesTheRestInOrder) {
     Node* n = stage()->addChild(std::make_unique<Node>());
     std::string steps;
     auto marker = [&steps](char c) {
-        return RepeatForever::create(Sequence::create(DelayTime::create(1 / 60.0), CallFunc::create([&steps, c] { steps += c; })));
+        return RepeatForever::create(
+            Sequence::create(DelayTime::create(1 / 60.0), CallFunc::create([&steps, c] { steps += c; })));
     };
     std::vector<Action*> started;
     // Started first, so it steps before the markers: on frame 3 it stops two not yet stepped.
     stage()->runAction(Sequence::create(DelayTime::create(2.5 / 60), CallFunc::create([&] {
-        n->stopAction(started[2]);
-        n->stopAction(started[0]);
-        n->runAction(marker('f'));
-        steps += '|';
-    })));
+                                            n->stopAction(started[2]);
+                                            n->stopAction(started[0]);
+                                            n->runAction(marker('f'));
+                                            steps += '|';
+                                        })));
     for (char c : std::string("abcde")) started.push_back(n->runAction(marker(c)));
     frames(4);
     EXPECT_EQ(steps, "abcdeabcde|bdebdef");

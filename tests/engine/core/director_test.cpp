@@ -1,6 +1,7 @@
+#include "engine/core/director.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/director.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -24,10 +25,13 @@ TEST_F(Scenes, ReplacingTheSceneFromItsOwnCallbackIsSafe) {
     auto first = sceneWith<Named>();
     Node* layer = first->getChildren().front().get();
     d.runWithScene(std::move(first));
-    layer->scheduleOnce("go", [&, layer](float) {
-        d.replaceScene(sceneWith<Other>());
-        layer->setPosition(5, 5);  // the old scene lives until the frame ends
-    }, 0.1f);
+    layer->scheduleOnce(
+        "go",
+        [&, layer](float) {
+            d.replaceScene(sceneWith<Other>());
+            layer->setPosition(5, 5);  // the old scene lives until the frame ends
+        },
+        0.1f);
     frames(10);
     ASSERT_EQ(events("scene").size(), 2u);
     EXPECT_EQ(events("scene")[0]["class"], "Named");

@@ -1,5 +1,7 @@
 // Reading only regular files and replacing files whole: what the game reads never blocks on a
 // FIFO or device, and what it writes never goes through a planted link or half replaces a file.
+#include "engine/core/file_utils.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/core/file_utils.h"
 #include "engine/core/trace.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/salon_run.h"
@@ -34,14 +35,16 @@ TEST(Files, OnlyRegularFilesAreReadAndNothingElseIsOpened) {
     const Case cases[] = {
         {"plain", [](const std::string& p) { std::ofstream(p) << "abc"; }, files::ReadStatus::Ok, ""},
         {"missing", [](const std::string&) {}, files::ReadStatus::Missing, "No such file"},
-        {"dir", [](const std::string& p) { fs::create_directory(p); }, files::ReadStatus::NotRegular, "a directory"},
-        {"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, files::ReadStatus::NotRegular, "a FIFO"},
-        {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, files::ReadStatus::NotRegular,
-         "a device"},
-        {"dangling", [](const std::string& p) { fs::create_symlink("nowhere", p); }, files::ReadStatus::Missing,
-         "No such file"},
-        {"big", [](const std::string& p) { std::ofstream(p) << std::string(11, 'x'); }, files::ReadStatus::TooLarge,
-         "larger than 10 bytes"},
+        {"dir", [](const std::string& p) { fs::create_directory(p); }, files::ReadStatus::NotRegular,
+         "a directory"},
+        {"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, files::ReadStatus::NotRegular,
+         "a FIFO"},
+        {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         files::ReadStatus::NotRegular, "a device"},
+        {"dangling", [](const std::string& p) { fs::create_symlink("nowhere", p); },
+         files::ReadStatus::Missing, "No such file"},
+        {"big", [](const std::string& p) { std::ofstream(p) << std::string(11, 'x'); },
+         files::ReadStatus::TooLarge, "larger than 10 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,8 +103,13 @@ TEST_F(AssetReports, AnAssetThatIsThereButUnreadableIsNotCalledMissing) {
 }
 
 TEST(Trace, BytesThatAreNotUtf8AreReplacedNotThrown) {
-    trace::Event e = {{"text", "a\xff\xfe" "b"}, {"\xc3", 1}};
+    trace::Event e = {{"text",
+                       "a\xff\xfe"
+                       "b"},
+                      {"\xc3", 1}};
     std::string line;
     ASSERT_NO_THROW(line = trace::toJsonLine(e));
-    EXPECT_EQ(line, "{\"text\":\"a\xef\xbf\xbd\xef\xbf\xbd" "b\",\"\xef\xbf\xbd\":1}");
+    EXPECT_EQ(line,
+              "{\"text\":\"a\xef\xbf\xbd\xef\xbf\xbd"
+              "b\",\"\xef\xbf\xbd\":1}");
 }

@@ -95,11 +95,14 @@ TEST_F(Nodes, EqualZKeepsOrderOfArrivalAndReorderingMovesANodeLast) {
 TEST_F(Nodes, ANodeRemovedInsideItsOwnCallbackIsDestroyedAfterTheFrame) {
     Node* n = stage()->addChild(box(1, 1));
     bool ran = false;
-    n->scheduleOnce("bye", [&, n](float) {
-        n->removeFromParent();
-        n->setPosition(1, 1);  // still valid for the rest of the frame
-        ran = true;
-    }, 0.1f);
+    n->scheduleOnce(
+        "bye",
+        [&, n](float) {
+            n->removeFromParent();
+            n->setPosition(1, 1);  // still valid for the rest of the frame
+            ran = true;
+        },
+        0.1f);
     frames(10);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(stage()->getChildren().empty());

@@ -1,11 +1,11 @@
 // The shared random draws give fixed numbers from a seed, whatever standard library the
 // program was built with: a trace recorded natively replays in the browser and back.
+#include "engine/core/random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
-
-#include "engine/core/random.h"
 
 using namespace engine;
 

@@ -16,7 +16,13 @@ class Scheduling : public EngineFixture {};
 TEST_F(Scheduling, AOneShotTimerFiresOnceAtItsDelay) {
     int calls = 0;
     double at = -1;
-    stage()->scheduleOnce("once", [&](float) { ++calls; at = Director::getInstance().getTime(); }, 2.0f);
+    stage()->scheduleOnce(
+        "once",
+        [&](float) {
+            ++calls;
+            at = Director::getInstance().getTime();
+        },
+        2.0f);
     frames(119);
     EXPECT_EQ(calls, 0);
     frames(200);
@@ -26,8 +32,10 @@ TEST_F(Scheduling, AOneShotTimerFiresOnceAtItsDelay) {
 
 TEST_F(Scheduling, TimersFireInTheOrderTheyWereScheduled) {
     std::string order;
-    stage()->scheduleOnce("b", [&](float) { order += "b"; }, 0.5f);
-    stage()->scheduleOnce("a", [&](float) { order += "a"; }, 0.5f);
+    stage()->scheduleOnce(
+        "b", [&](float) { order += "b"; }, 0.5f);
+    stage()->scheduleOnce(
+        "a", [&](float) { order += "a"; }, 0.5f);
     stage()->schedule("every", [&](float) { order += "."; });
     frames(30);
     EXPECT_EQ(order.substr(order.size() - 3), "ba.");
@@ -39,7 +47,8 @@ TEST_F(Scheduling, ACallbackMayUnscheduleItselfAndScheduleOthers) {
     s->schedule("every", [&, s](float) {
         ++every;
         s->unschedule("every");
-        s->scheduleOnce("later", [&](float) { ++later; }, 0.1f);
+        s->scheduleOnce(
+            "later", [&](float) { ++later; }, 0.1f);
     });
     frames(30);
     EXPECT_EQ(every, 1);
@@ -49,8 +58,10 @@ TEST_F(Scheduling, ACallbackMayUnscheduleItselfAndScheduleOthers) {
 
 TEST_F(Scheduling, SchedulingAKeyAgainReplacesIt) {
     int first = 0, second = 0;
-    stage()->scheduleOnce("k", [&](float) { ++first; }, 0.1f);
-    stage()->scheduleOnce("k", [&](float) { ++second; }, 0.2f);
+    stage()->scheduleOnce(
+        "k", [&](float) { ++first; }, 0.1f);
+    stage()->scheduleOnce(
+        "k", [&](float) { ++second; }, 0.2f);
     frames(30);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
@@ -58,7 +69,8 @@ TEST_F(Scheduling, SchedulingAKeyAgainReplacesIt) {
 
 TEST_F(Scheduling, APeriodicTimerKeepsItsRhythm) {
     int calls = 0;
-    stage()->schedule("tick", [&](float) { ++calls; }, 0.25f);
+    stage()->schedule(
+        "tick", [&](float) { ++calls; }, 0.25f);
     frames(600);  // 10 s
     EXPECT_EQ(calls, 40);
 }
@@ -106,9 +118,23 @@ TEST_F(Scheduling, TimersKeepTheirFramesAndOrderThroughChurn) {
     auto churn = [&](int self) {
         int n = int(rng() % kNodes), k = int(rng() % kKeys);
         switch (rng() % 40) {
-            case 0: case 1: case 2: case 3: case 4: case 5: arm(self, k); break;
-            case 6: case 7: case 8: arm(n, k); break;
-            case 9: case 10: cancel(n, k); break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+                arm(self, k);
+                break;
+            case 6:
+            case 7:
+            case 8:
+                arm(n, k);
+                break;
+            case 9:
+            case 10:
+                cancel(n, k);
+                break;
             case 11:
                 if (n == self || !nodes[n]) break;
                 nodes[n]->removeFromParent();  // destroyed when the frame ends, its timers with it
@@ -116,7 +142,8 @@ TEST_F(Scheduling, TimersKeepTheirFramesAndOrderThroughChurn) {
                 nodes[n] = nullptr;
                 ++removed;
                 break;
-            default: break;
+            default:
+                break;
         }
     };
     arm = [&](int n, int k) {
@@ -152,7 +179,8 @@ TEST_F(Scheduling, TimersKeepTheirFramesAndOrderThroughChurn) {
         frames(1);
         for (auto& [slot, a] : asked) {
             if (a.due >= 0 && a.due <= now) fault("a timer was lost", slot.first, slot.second);
-            if (a.due < 0 && a.from <= now && a.lastFired != now) fault("an every-frame timer skipped", slot.first, slot.second);
+            if (a.due < 0 && a.from <= now && a.lastFired != now)
+                fault("an every-frame timer skipped", slot.first, slot.second);
         }
         // Between frames, as input would: new nodes in the removed ones' places, and now and then
         // a burst of replacements (many cancelled timers at once).

@@ -72,7 +72,8 @@ TEST_F(SettingsKill, AStoreKilledMidWriteAlwaysReadsBackTheOldOrTheNewValue) {
         for (const auto& entry : std::filesystem::directory_iterator(dir))
             ASSERT_EQ(entry.path().filename(), "UserDefault.xml")
                 << "trial " << trial << ": nothing else is left";
-        ASSERT_TRUE(n == saved || n == saved + 1) << "trial " << trial << ": read " << n << ", saved " << saved;
+        ASSERT_TRUE(n == saved || n == saved + 1)
+            << "trial " << trial << ": read " << n << ", saved " << saved;
         saved = n;
     }
     EXPECT_GT(saved, 0) << "the child got to write at all";

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "engine/core/settings_store.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <iterator>
 
 #include "engine/core/file_utils.h"
-#include "engine/core/settings_store.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/salon_run.h"
 
@@ -56,8 +56,8 @@ TEST_F(Settings, WritesGoThroughATemporaryFileThatIsRenamed) {
 }
 
 TEST_F(Settings, AnUnreadableFileIsReportedKeptAsideAndTheStoreStartsEmpty) {
-    const char* bad[] = {"not xml at all <", "<settings><entry key=\"x\" type=\"int\" value=\"12abc\"/></settings>",
-                         "<other/>"};
+    const char* bad[] = {"not xml at all <",
+                         "<settings><entry key=\"x\" type=\"int\" value=\"12abc\"/></settings>", "<other/>"};
     for (const char* content : bad) {
         auto& s = SettingsStore::getInstance();
         s.unload();
@@ -83,7 +83,8 @@ std::vector<std::string> logTexts(const std::vector<engine::trace::Event>& logs)
     return out;
 }
 bool anyContains(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != l.npos; });
 }
 }  // namespace
 

@@ -83,14 +83,12 @@ TEST_P(UnreadableImage, is_reported_once_and_draws_nothing) {
               GetParam().kind == BadImage::Oversized ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableImage,
-                         ::testing::Values(BadImage{"missing", BadImage::Missing},
-                                           BadImage{"garbage", BadImage::Garbage},
-                                           BadImage{"truncated", BadImage::Truncated},
-                                           BadImage{"empty", BadImage::Empty},
-                                           BadImage{"fifo", BadImage::Fifo},
-                                           BadImage{"oversized", BadImage::Oversized}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableImage,
+    ::testing::Values(BadImage{"missing", BadImage::Missing}, BadImage{"garbage", BadImage::Garbage},
+                      BadImage{"truncated", BadImage::Truncated}, BadImage{"empty", BadImage::Empty},
+                      BadImage{"fifo", BadImage::Fifo}, BadImage{"oversized", BadImage::Oversized}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageAssets, png_bytes_register_an_image_under_a_name_and_bad_bytes_do_not) {
     TempAssets assets;
@@ -226,7 +224,8 @@ TEST(ImageAssets, saving_replaces_a_link_at_the_target_and_a_failed_save_keeps_w
     ASSERT_TRUE(renderer.savePng(Canvas(4, 4, kRed), assets.path("full.png")));
     EXPECT_EQ(assets.readBytes("victim.png"), (std::vector<uint8_t>{'o', 'l', 'd'}));
     for (const char* name : {"shot.png", "full.png"}) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(assets.path(name)))) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(assets.path(name))))
+            << name;
         EXPECT_TRUE(loadPngCanvas(assets.path(name)).has_value()) << name;
     }
     // A target that cannot be replaced is left whole.

@@ -30,7 +30,8 @@ struct Case {
 };
 
 bool anyContains(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != l.npos; });
 }
 
 void check(const Case& c) {
@@ -219,7 +220,9 @@ TEST(BadInput, SettingsFiles) {
         };
     };
     auto holding = [plant](const std::string& entries) {
-        return plant([entries](const std::string& p) { std::ofstream(p) << "<settings>" << entries << "</settings>"; });
+        return plant([entries](const std::string& p) {
+            std::ofstream(p) << "<settings>" << entries << "</settings>";
+        });
     };
     auto entry = [](const std::string& key, const char* type, const char* value) {
         return "<entry key=\"" + key + "\" type=\"" + type + "\" value=\"" + value + "\"/>";
@@ -235,10 +238,11 @@ TEST(BadInput, SettingsFiles) {
              std::ofstream(p) << "<settings><entry";
          }),
          0, ".xml.bad.1\", starting empty"},
-        {"a key that is not UTF-8", "", holding(entry("FirstTime", "bool", "true") + entry("\xff", "int", "3")), 0,
-         ""},
-        {"a duplicate key", "", holding(entry("FirstTime", "bool", "true") + entry("FirstTime", "bool", "true")),
-         0, "key \"FirstTime\" appears more than once"},
+        {"a key that is not UTF-8", "",
+         holding(entry("FirstTime", "bool", "true") + entry("\xff", "int", "3")), 0, ""},
+        {"a duplicate key", "",
+         holding(entry("FirstTime", "bool", "true") + entry("FirstTime", "bool", "true")), 0,
+         "key \"FirstTime\" appears more than once"},
         {"a key of the wrong type", "",
          holding(entry("FirstTime", "bool", "true") + entry("LevelNo", "bool", "true")), 0,
          "key \"LevelNo\" is stored as bool but read as int"},
@@ -390,8 +394,11 @@ TEST(BadInput, SoundFiles) {
 
 TEST(BadInput, AssetDirectories) {
     const Case cases[] = {
-        {"missing", "", [](const std::string& dir, SalonOptions& o) { o.extra = {"--assets", dir + "/none"}; }, 2,
-         "/none' does not exist"},
+        {"missing", "",
+         [](const std::string& dir, SalonOptions& o) {
+             o.extra = {"--assets", dir + "/none"};
+         },
+         2, "/none' does not exist"},
         {"a file", "",
          [](const std::string& dir, SalonOptions& o) {
              std::ofstream(dir + "/file") << "x";
@@ -399,8 +406,10 @@ TEST(BadInput, AssetDirectories) {
          },
          2, "/file' is not a directory"},
         {"empty", "shot screen.png\n",
-         [](const std::string& dir, SalonOptions& o) { o.extra = {"--assets", dir}; }, 0,
-         "missing asset: \"bg_main.png\""},
+         [](const std::string& dir, SalonOptions& o) {
+             o.extra = {"--assets", dir};
+         },
+         0, "missing asset: \"bg_main.png\""},
     };
     for (const Case& c : cases) check(c);
 
@@ -408,8 +417,9 @@ TEST(BadInput, AssetDirectories) {
     SalonRun r = runSalon(kTail, {.data = "", .extra = {"--assets", empty}});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("warning: asset directory '" + empty + "' lacks the game's files (bg_main.png"),
-              std::string::npos)
+    EXPECT_NE(
+        r.stderrText.find("warning: asset directory '" + empty + "' lacks the game's files (bg_main.png"),
+        std::string::npos)
         << r.stderrText;
 }
 

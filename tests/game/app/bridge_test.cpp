@@ -51,8 +51,8 @@ TEST(BannerFitting, TheSceneReturnsToFullHeightWhileTheBannerIsUnavailable) {
 
 TEST(BannerFitting, ReportsForOtherPlacementsOrOtherLetterCaseChangeNothing) {
     for (const char* name : {"gameover", "rewarded", "Home", "HOME"}) {
-        SalonRun r = runSalon(std::string("ad-available home yes\nad-banner-height 102\nad-received ") + name +
-                                  "\nwait 0.1\ntree\nstate\n",
+        SalonRun r = runSalon(std::string("ad-available home yes\nad-banner-height 102\nad-received ") +
+                                  name + "\nwait 0.1\ntree\nstate\n",
                               kFrame);
         EXPECT_DOUBLE_EQ(titleFit(r).scale, 1.0) << name;
         EXPECT_EQ(r.lastState()["adShown"], false) << name;
@@ -61,7 +61,8 @@ TEST(BannerFitting, ReportsForOtherPlacementsOrOtherLetterCaseChangeNothing) {
 }
 
 TEST(BannerFitting, AZeroHeightBannerLeavesFullHeight) {
-    SalonRun r = runSalon("ad-available home yes\nad-banner-height 0\nad-received home\nwait 0.1\ntree\n", kFrame);
+    SalonRun r =
+        runSalon("ad-available home yes\nad-banner-height 0\nad-received home\nwait 0.1\ntree\n", kFrame);
     EXPECT_DOUBLE_EQ(titleFit(r).scale, 1.0);
 }
 

@@ -90,8 +90,8 @@ TEST(Driver, WithoutAScriptTheDemoTourWritesAScreenshotOfEveryScreen) {
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "Spa_View"), scenes.end());
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "makeupview"), scenes.end());
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "dressupview"), scenes.end());
-    for (const char* shot : {"title.png", "loading.png", "selection.png", "spa.png", "spa_soap.png", "spa_mask.png",
-                             "spa_clean.png", "makeup.png", "dressup.png"}) {
+    for (const char* shot : {"title.png", "loading.png", "selection.png", "spa.png", "spa_soap.png",
+                             "spa_mask.png", "spa_clean.png", "makeup.png", "dressup.png"}) {
         EXPECT_TRUE(std::filesystem::exists(lastRunDirectory() + "/" + shot)) << shot;
     }
 }
@@ -114,7 +114,8 @@ TEST(Driver, TheDemoTourPlaysTheWholeSpaTreatmentToItsEnd) {
         if (e["t"] > spa && e["t"] < left) ++steps;
     EXPECT_EQ(steps, 19);
     int pimples = 0;
-    for (const auto& e : r.of("effect", "file", "pimple remove.mp3")) pimples += e["t"] > spa && e["t"] < left;
+    for (const auto& e : r.of("effect", "file", "pimple remove.mp3"))
+        pimples += e["t"] > spa && e["t"] < left;
     EXPECT_EQ(pimples, 6);
 }
 

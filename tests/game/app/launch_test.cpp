@@ -31,8 +31,8 @@ TEST(Launch, PhoneFrameSizesSetBothFlagsAndTheVerticalSqueeze) {
         const char* frame;
         bool phone;
     };
-    const Case cases[] = {{"640x960", true},   {"640x1136", true},  {"960x640", true},   {"960x1704", true},
-                          {"1136x640", true},  {"1704x960", true},  {"768x1024", false}, {"1536x2048", false},
+    const Case cases[] = {{"640x960", true},   {"640x1136", true}, {"960x640", true},   {"960x1704", true},
+                          {"1136x640", true},  {"1704x960", true}, {"768x1024", false}, {"1536x2048", false},
                           {"960x1136", false}, {"1136x960", false}};
     for (const Case& c : cases) {
         SalonRun r = runSalon("state\n", {"", {"--frame", c.frame}});
@@ -50,8 +50,10 @@ TEST(Launch, TheLaunchCallsThePlugInsInOrderAndStartsQuietMusic) {
     // Review first, then ads init and the three placements in order.
     std::vector<std::string> calls;
     for (auto& e : r.events) {
-        if (e["type"] == "review" || (e["type"] == "ads" && e["op"] != "is-available" && e["op"] != "set-listener"))
-            calls.push_back(e["type"].get<std::string>() + ":" + e.value("op", "") + ":" + e.value("name", ""));
+        if (e["type"] == "review" ||
+            (e["type"] == "ads" && e["op"] != "is-available" && e["op"] != "set-listener"))
+            calls.push_back(e["type"].get<std::string>() + ":" + e.value("op", "") + ":" +
+                            e.value("name", ""));
     }
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5),
@@ -60,7 +62,8 @@ TEST(Launch, TheLaunchCallsThePlugInsInOrderAndStartsQuietMusic) {
     EXPECT_TRUE(r.of("review")[0]["config"].is_null());
 
     auto lines = r.logLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "quillmoss(tempScreenSize Height 1136.000000)"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "quillmoss(tempScreenSize Height 1136.000000)"),
+              lines.end());
     auto hook = r.of("android-log");
     ASSERT_EQ(hook.size(), 1u);
     EXPECT_EQ(hook[0]["tag"], "main");
@@ -77,8 +80,14 @@ TEST(Launch, TheLaunchCallsThePlugInsInOrderAndStartsQuietMusic) {
 
 TEST(Launch, BothMapsHoldExactlyTheirKeysAtZero) {
     auto s = runSalon("state\n").lastState();
-    EXPECT_EQ(s["mackup_values"], nlohmann::json({{"EyeBall", 0}, {"EyeShadow", 0}, {"EyeLash", 0}, {"Blush", 0},
-                                                  {"Lips", 0}, {"Earring", 0}, {"Necklash", 0}, {"Hair", 0}}));
+    EXPECT_EQ(s["mackup_values"], nlohmann::json({{"EyeBall", 0},
+                                                  {"EyeShadow", 0},
+                                                  {"EyeLash", 0},
+                                                  {"Blush", 0},
+                                                  {"Lips", 0},
+                                                  {"Earring", 0},
+                                                  {"Necklash", 0},
+                                                  {"Hair", 0}}));
     EXPECT_EQ(s["dreesup_values"],
               nlohmann::json({{"Shoes", 0}, {"Hair", 0}, {"Dress", 0}, {"Necklash", 0}, {"Earring", 0}}));
     EXPECT_EQ(s["scene"], "main_screen");

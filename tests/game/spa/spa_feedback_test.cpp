@@ -78,7 +78,9 @@ TEST(SpaFeedback, EveryWayTheBlinkingRestartsLeavesOneLoop) {
         {"a page turn with a slice on an eye", [](Play& p) { blinkingUnderASlice(p).toPage(5); }},
         {"both slices done",
          [](Play& p) {
-             p.toPage(6).placeSlice("cucumber_item_left", kLeftRest).placeSlice("cucumber_item_right", kRightRest);
+             p.toPage(6)
+                 .placeSlice("cucumber_item_left", kLeftRest)
+                 .placeSlice("cucumber_item_right", kRightRest);
              p.wait(0.3).pick("powder_item").up(layout().item("powder_item")).wait(3.3);
          }},
         {"the last slice taken off", [](Play& p) { blinkingUnderASlice(p).tap(kLeftRest).wait(0.4); }},

@@ -24,7 +24,9 @@ const Box kForehead{300, 670, 210, 40};
 int gapIn(const engine::Canvas& a, const engine::Canvas& b, Box box) {
     return largestGap(a, b, box.x, box.y, box.w, box.h);
 }
-uint32_t at(const engine::Canvas& c, Pt p) { return pixelAt(c, float(p.x), float(p.y)); }
+uint32_t at(const engine::Canvas& c, Pt p) {
+    return pixelAt(c, float(p.x), float(p.y));
+}
 
 std::optional<engine::Canvas> picture(const std::string& file) {
     auto canvas = engine::loadPngCanvas(file);
@@ -34,7 +36,8 @@ std::optional<engine::Canvas> picture(const std::string& file) {
 
 int markersAt(const Tree& t, int opacity) {
     int n = 0;
-    for (int i = 0; i < 47; ++i) n += t.byMember("hidden_point_sprites[" + std::to_string(i) + "]")["opacity"] == opacity;
+    for (int i = 0; i < 47; ++i)
+        n += t.byMember("hidden_point_sprites[" + std::to_string(i) + "]")["opacity"] == opacity;
     return n;
 }
 
@@ -91,10 +94,13 @@ TEST(SpaPainting, SoapUncoversTheMaskOnlyAlongItsPathUntilEveryMarkerIsPassedThe
     EXPECT_GT(markersAt(stroke, 255), 0) << "the stroke passed only some markers";
     EXPECT_EQ(stroke.byMember("shower_item0")["opacity"], 150);
 
-    auto before = picture(dir + "/before.png"), part = picture(dir + "/stroke.png"), done = picture(dir + "/done.png");
+    auto before = picture(dir + "/before.png"), part = picture(dir + "/stroke.png"),
+         done = picture(dir + "/done.png");
     ASSERT_TRUE(before && part && done);
-    EXPECT_GT(channelGap(at(*part, brushed), at(*before, brushed)), 40) << "the mask shows where the soap passed";
-    EXPECT_LT(channelGap(at(*part, brushed), at(*done, brushed)), channelGap(at(*part, brushed), at(*before, brushed)))
+    EXPECT_GT(channelGap(at(*part, brushed), at(*before, brushed)), 40)
+        << "the mask shows where the soap passed";
+    EXPECT_LT(channelGap(at(*part, brushed), at(*done, brushed)),
+              channelGap(at(*part, brushed), at(*before, brushed)))
         << "and looks like the finished mask there";
     EXPECT_LE(channelGap(at(*part, untouched), at(*before, untouched)), 2);
     EXPECT_LE(gapIn(*before, *part, kForehead), 2) << "nowhere else";

@@ -26,7 +26,9 @@ std::string toSpaScript(const std::string& before) {
     return before + "wait 4.6\ntap 623 424\nwait 6.5\ntap 384 512\nwait 1.7\n";
 }
 
-std::string indexed(const std::string& array, int i) { return array + "[" + std::to_string(i) + "]"; }
+std::string indexed(const std::string& array, int i) {
+    return array + "[" + std::to_string(i) + "]";
+}
 
 Pt Layout::item(const std::string& member) const {
     auto it = items.find(member);
@@ -72,17 +74,27 @@ Pt rightMaskPick() {
     return {c.x + 40, c.y};
 }
 
-Pt at(const json& node) { return {node["x"].get<double>(), node["y"].get<double>()}; }
-bool parked(const json& node) { return node["x"].get<double>() > 1e7; }
+Pt at(const json& node) {
+    return {node["x"].get<double>(), node["y"].get<double>()};
+}
+bool parked(const json& node) {
+    return node["x"].get<double>() > 1e7;
+}
 
 Play& Play::raw(const std::string& lines) {
     script_ += lines;
     return *this;
 }
 
-Play& Play::wait(double seconds) { return raw("wait " + number(seconds) + "\n"); }
-Play& Play::frames(int n) { return raw("frames " + std::to_string(n) + "\n"); }
-Play& Play::tap(Pt p) { return raw("tap " + point(p) + "\n"); }
+Play& Play::wait(double seconds) {
+    return raw("wait " + number(seconds) + "\n");
+}
+Play& Play::frames(int n) {
+    return raw("frames " + std::to_string(n) + "\n");
+}
+Play& Play::tap(Pt p) {
+    return raw("tap " + point(p) + "\n");
+}
 Play& Play::down(Pt p, int f) {
     return raw("down " + point(p) + finger(f) + "\n");
 }
@@ -108,7 +120,9 @@ Play& Play::toPage(int page) {
     return *this;
 }
 
-Play& Play::pick(const std::string& member) { return down(layout().item(member)).frames(1); }
+Play& Play::pick(const std::string& member) {
+    return down(layout().item(member)).frames(1);
+}
 
 Play& Play::zigzag(double x0, double x1, double y0, double y1, double step, double secondsPerRow) {
     bool right = true;
@@ -130,7 +144,10 @@ Play& Play::rubFace(Pt offset) {
 
 Play& Play::placeMask(bool left) {
     const Pt eye = left ? kLeftEye : kRightEye;
-    return down(left ? leftMaskPick() : rightMaskPick()).frames(1).move({eye.x, eye.y - 50}).up({eye.x, eye.y - 50});
+    return down(left ? leftMaskPick() : rightMaskPick())
+        .frames(1)
+        .move({eye.x, eye.y - 50})
+        .up({eye.x, eye.y - 50});
 }
 
 Play& Play::placeSlice(const std::string& item, Pt rest) {
@@ -140,21 +157,30 @@ Play& Play::placeSlice(const std::string& item, Pt rest) {
 Play& Play::inch(Pt from, Pt to) {
     const double length = std::hypot(to.x - from.x, to.y - from.y);
     const int n = int(std::lround(length));
-    for (int i = 1; i <= n; ++i)
-        move({from.x + (to.x - from.x) * i / n, from.y + (to.y - from.y) * i / n});
+    for (int i = 1; i <= n; ++i) move({from.x + (to.x - from.x) * i / n, from.y + (to.y - from.y) * i / n});
     return *this;
 }
 
-Play& Play::mark(const std::string& name) { return raw("echo " + name + "\n"); }
-Play& Play::tree(const std::string& name) { return mark(name).raw("tree\n"); }
+Play& Play::mark(const std::string& name) {
+    return raw("echo " + name + "\n");
+}
+Play& Play::tree(const std::string& name) {
+    return mark(name).raw("tree\n");
+}
 Play& Play::trees(const std::string& prefix, int count, int framesApart) {
     for (int i = 0; i < count; ++i) tree(prefix + std::to_string(i)).frames(framesApart);
     return *this;
 }
-Play& Play::state(const std::string& name) { return mark(name).raw("state\n"); }
-Play& Play::shot(const std::string& file) { return raw("shot " + file + "\n"); }
+Play& Play::state(const std::string& name) {
+    return mark(name).raw("state\n");
+}
+Play& Play::shot(const std::string& file) {
+    return raw("shot " + file + "\n");
+}
 
-SalonRun play(const Play& p, const SalonOptions& options) { return runSalon(p.script(), options); }
+SalonRun play(const Play& p, const SalonOptions& options) {
+    return runSalon(p.script(), options);
+}
 
 Blinking blinking(const SalonRun& r, const std::string& prefix, int count) {
     Blinking b;
@@ -192,7 +218,9 @@ int praises(const std::vector<json>& events) {
     return n;
 }
 
-int started(const std::vector<json>& events, const std::string& file) { return int(effectsOf(events, file).size()); }
+int started(const std::vector<json>& events, const std::string& file) {
+    return int(effectsOf(events, file).size());
+}
 
 std::vector<json> effectsOf(const std::vector<json>& events, const std::string& file) {
     std::vector<json> out;
@@ -210,8 +238,8 @@ int channelGap(uint32_t a, uint32_t b) {
 
 namespace {
 // The channel gaps of the two pictures at the samples of a box.
-std::vector<int> gaps(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w, double h,
-                      double step) {
+std::vector<int> gaps(const engine::Canvas& a, const engine::Canvas& b, double x, double y, double w,
+                      double h, double step) {
     std::vector<int> out;
     for (double py = y; py < y + h; py += step)
         for (double px = x; px < x + w; px += step)
@@ -230,7 +258,8 @@ double changedShare(const engine::Canvas& a, const engine::Canvas& b, double x, 
                     int threshold, double step) {
     std::vector<int> g = gaps(a, b, x, y, w, h, step);
     if (g.empty()) return 0;
-    return double(std::count_if(g.begin(), g.end(), [threshold](int v) { return v > threshold; })) / double(g.size());
+    return double(std::count_if(g.begin(), g.end(), [threshold](int v) { return v > threshold; })) /
+           double(g.size());
 }
 
 }  // namespace spa_test

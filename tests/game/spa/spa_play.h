@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/canvas.h"
-
 #include "tests/support/salon_run.h"
 #include "tests/support/scene_trace.h"
 

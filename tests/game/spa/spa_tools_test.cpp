@@ -64,7 +64,8 @@ TEST(SpaTools, APickTakesTheToolInHandAndAReleaseFliesItHomeAndPausesTouches) {
         EXPECT_EQ(held.byMember(h.hand)["opacity"], 255);
         EXPECT_FALSE(parked(held.byMember(h.hand)));
         const json& blink = held.byMember("blink_sprite");
-        EXPECT_EQ(blink["visible"].get<bool>() && blink["actions"] == 0, h.closesEyes) << "eyes closed while held";
+        EXPECT_EQ(blink["visible"].get<bool>() && blink["actions"] == 0, h.closesEyes)
+            << "eyes closed while held";
 
         auto lock = ofType(afterMark(r, "release"), "dispatcher");
         ASSERT_EQ(lock.size(), 2u);
@@ -86,7 +87,14 @@ TEST(SpaTools, APickTakesTheToolInHandAndAReleaseFliesItHomeAndPausesTouches) {
 
 TEST(SpaTools, TheSoapFliesHomeWithoutFadingAndThePanelSoapFillsAgain) {
     Play p;
-    p.pick("soap_item").tree("held").moveTo({400, 300}, 0.2).up({400, 300}).frames(6).tree("flying").wait(0.3).tree("home");
+    p.pick("soap_item")
+        .tree("held")
+        .moveTo({400, 300}, 0.2)
+        .up({400, 300})
+        .frames(6)
+        .tree("flying")
+        .wait(0.3)
+        .tree("home");
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 

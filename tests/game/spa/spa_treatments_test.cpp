@@ -54,8 +54,9 @@ TEST(SpaTreatments, EachPagesWashRinsesItsMaskTakesItsDirtAndLeavesRunningDrops)
         ASSERT_EQ(shower.size(), 1u);
         EXPECT_TRUE(shower[0]["loop"].get<bool>());
         auto stops = ofType(wash, "effect-stop");
-        EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [&](const json& e) { return e["id"] == shower[0]["id"]; }))
-            << "the running water stops when the mask is rinsed off";
+        EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [&](const json& e) {
+            return e["id"] == shower[0]["id"];
+        })) << "the running water stops when the mask is rinsed off";
         EXPECT_EQ(started(wash, "tool_particle.mp3"), 1);
         EXPECT_EQ(praises(wash), 1);
 
@@ -75,7 +76,8 @@ TEST(SpaTreatments, EachPagesWashRinsesItsMaskTakesItsDirtAndLeavesRunningDrops)
         }
         EXPECT_EQ(t.byMember(w.towel)["opacity"], 255);
         EXPECT_EQ(t.byMember(w.shower)["opacity"], 150);
-        EXPECT_TRUE(t.byMember("blink_sprite")["visible"].get<bool>()) << "the eyes stay closed after the wash";
+        EXPECT_TRUE(t.byMember("blink_sprite")["visible"].get<bool>())
+            << "the eyes stay closed after the wash";
         EXPECT_EQ(t.byMember("blink_sprite")["actions"], 0);
     }
 }
@@ -91,7 +93,8 @@ TEST(SpaTreatments, TheShowerFadesTheMaskTwoAFrameOnlyWhileItsHeadIsOverItAndGoe
     const int over = treeAt(r, "over").byMember("face_overlay")["opacity"];
     EXPECT_LT(over, 254);
     EXPECT_EQ(treeAt(r, "ten").byMember("face_overlay")["opacity"], over - 20);
-    EXPECT_EQ(treeAt(r, "later").byMember("face_overlay")["opacity"], treeAt(r, "released").byMember("face_overlay")["opacity"]);
+    EXPECT_EQ(treeAt(r, "later").byMember("face_overlay")["opacity"],
+              treeAt(r, "released").byMember("face_overlay")["opacity"]);
 
     auto shower = effectsOf(between(r, "shower", "release"), "Shower.mp3");
     ASSERT_EQ(shower.size(), 1u);
@@ -130,7 +133,13 @@ TEST(SpaTreatments, TheTowelWipesAllTenDropsWithOnePraiseAndGoesHomeLocked) {
     Play p;
     p.paintFace("soap_item", kSoapOffset).up({400, 400}).wait(0.5);
     p.pick("shower_item0").moveTo(kOverFace, 0.1).wait(4.5).up(kOverFace).wait(0.5);
-    p.mark("towel").paintFace("towel_item0", kTowelOffset).tree("wiped").mark("lift").up({400, 400}).wait(0.5).tree("home");
+    p.mark("towel")
+        .paintFace("towel_item0", kTowelOffset)
+        .tree("wiped")
+        .mark("lift")
+        .up({400, 400})
+        .wait(0.5)
+        .tree("home");
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -138,7 +147,8 @@ TEST(SpaTreatments, TheTowelWipesAllTenDropsWithOnePraiseAndGoesHomeLocked) {
     EXPECT_EQ(started(wipe, "tool_particle.mp3"), 1);
     EXPECT_EQ(praises(wipe), 1);
     Tree wiped = treeAt(r, "wiped");
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(wiped.byMember("water_drops[" + std::to_string(i) + "]")["visible"].get<bool>()) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(wiped.byMember("water_drops[" + std::to_string(i) + "]")["visible"].get<bool>()) << i;
     EXPECT_TRUE(ofType(afterMark(r, "lift"), "dispatcher").empty()) << "the lift does nothing";
     Tree home = treeAt(r, "home");
     EXPECT_EQ(home.byMember("towel_item0")["opacity"], 150) << "the page is done";
@@ -187,7 +197,8 @@ TEST(SpaTreatments, ThePimpleRemoverPopsEachPimpleWithItsOwnBurstAndSoundButNoPr
     Play p;
     p.toPage(3).mark("pimples").pick("pimple_remover_item");
     // The remover's working area sits at finger + (-182, 81).
-    for (const Pt& pimple : {Pt{363, 695}, Pt{431, 664}, Pt{472, 513}, Pt{531, 469}, Pt{408, 384}, Pt{315, 481}})
+    for (const Pt& pimple :
+         {Pt{363, 695}, Pt{431, 664}, Pt{472, 513}, Pt{531, 469}, Pt{408, 384}, Pt{315, 481}})
         p.moveTo({pimple.x + 182, pimple.y - 81}, 0.3);
     p.tree("popped").mark("lift").up({0, 0});
     SalonRun r = play(p);
@@ -198,7 +209,8 @@ TEST(SpaTreatments, ThePimpleRemoverPopsEachPimpleWithItsOwnBurstAndSoundButNoPr
     EXPECT_EQ(praises(events), 0);
     EXPECT_EQ(started(events, "tool_particle.mp3"), 0);
     std::set<std::pair<double, double>> popped;
-    for (const json& e : particles(events, "New_pimple.plist", "reset")) popped.insert({e["x"].get<double>(), e["y"].get<double>()});
+    for (const json& e : particles(events, "New_pimple.plist", "reset"))
+        popped.insert({e["x"].get<double>(), e["y"].get<double>()});
     Tree t = treeAt(r, "popped");
     std::set<std::pair<double, double>> pimples;
     for (int i = 0; i < 6; ++i) {
@@ -239,7 +251,13 @@ TEST(SpaTreatments, HeldToolsFinishAfterTheirTimeAndALiftBeforeItCancels) {
 TEST(SpaTreatments, TheClipperPlucksAllTwelveHairsOneAtATimeWithOneBurstAtTheEnd) {
     Play p;
     // The clipper's working area sits at finger + (-130, 10); one slow pass along the brows.
-    p.toPage(5).mark("clip").pick("clipper_item").moveTo({390, 640}, 0.3).moveTo({680, 640}, 5).mark("lift").up({680, 640});
+    p.toPage(5)
+        .mark("clip")
+        .pick("clipper_item")
+        .moveTo({390, 640}, 0.3)
+        .moveTo({680, 640}, 5)
+        .mark("lift")
+        .up({680, 640});
     p.wait(2).tree("fallen");
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
@@ -282,7 +300,13 @@ TEST(SpaTreatments, ADarkCircleFadesFiveAMoveAndGoesOnTheMoveAfterItIsNearlyClea
         const Pt rub{kLeftEye.x + 140, kLeftEye.y - 20};
         p.toPage(5).pick("dark_remover_item").tree("zones");
         for (int i = 0; i < moves - 1; ++i) p.move({rub.x + (i % 2), rub.y});
-        p.tree("nearly").mark("last").move({rub.x + 1, rub.y}).tree("gone").up(rub).wait(0.5).tree("released");
+        p.tree("nearly")
+            .mark("last")
+            .move({rub.x + 1, rub.y})
+            .tree("gone")
+            .up(rub)
+            .wait(0.5)
+            .tree("released");
         SalonRun r = play(p);
         ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -294,7 +318,8 @@ TEST(SpaTreatments, ADarkCircleFadesFiveAMoveAndGoesOnTheMoveAfterItIsNearlyClea
         Tree nearly = treeAt(r, "nearly");
         EXPECT_TRUE(nearly.byMember("dark_circle_left")["visible"].get<bool>());
         EXPECT_EQ(nearly.byMember("dark_circle_left")["opacity"], 5);
-        EXPECT_EQ(nearly.byMember("dark_circle_right")["opacity"], afterMasks ? 180 : 255) << "the other eye is not rubbed";
+        EXPECT_EQ(nearly.byMember("dark_circle_right")["opacity"], afterMasks ? 180 : 255)
+            << "the other eye is not rubbed";
         EXPECT_FALSE(treeAt(r, "gone").byMember("dark_circle_left")["visible"].get<bool>());
         auto last = afterMark(r, "last");
         auto b = bursts(last);
@@ -309,7 +334,12 @@ TEST(SpaTreatments, BothSlicesRestOnTheEyesForThreeSecondsThenGoHome) {
     Play p;
     p.toPage(6).mark("slices");
     p.placeSlice("cucumber_item_left", kLeftRest);
-    p.placeSlice("cucumber_item_right", kRightRest).tree("resting").wait(2.8).tree("still").wait(0.7).tree("home");
+    p.placeSlice("cucumber_item_right", kRightRest)
+        .tree("resting")
+        .wait(2.8)
+        .tree("still")
+        .wait(0.7)
+        .tree("home");
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -335,7 +365,12 @@ TEST(SpaTreatments, ASliceTakenOffEarlyGoesHomeAloneAndTheOtherStays) {
     Play p;
     p.toPage(6);
     p.placeSlice("cucumber_item_left", kLeftRest);
-    p.placeSlice("cucumber_item_right", kRightRest).wait(1).mark("off").tap(kLeftRest).wait(3.5).tree("later");
+    p.placeSlice("cucumber_item_right", kRightRest)
+        .wait(1)
+        .mark("off")
+        .tap(kLeftRest)
+        .wait(3.5)
+        .tree("later");
     SalonRun r = play(p);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
@@ -360,11 +395,13 @@ TEST(SpaTreatments, APageTurnTakesOffWhatRestsOnTheEyesAndItsPendingFinish) {
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
     Tree back = treeAt(r, "back");
-    for (const char* m : {"hand_eye_mask_left", "hand_eye_mask_right", "hand_cucumber_left", "hand_cucumber_right"}) {
+    for (const char* m :
+         {"hand_eye_mask_left", "hand_eye_mask_right", "hand_cucumber_left", "hand_cucumber_right"}) {
         EXPECT_TRUE(parked(back.byMember(m))) << m;
         EXPECT_EQ(back.byMember(m)["opacity"], 0) << m;
     }
-    for (const char* m : {"eye_mask_item_left", "eye_mask_item_right", "cucumber_item_left", "cucumber_item_right"})
+    for (const char* m :
+         {"eye_mask_item_left", "eye_mask_item_right", "cucumber_item_left", "cucumber_item_right"})
         EXPECT_EQ(back.byMember(m)["opacity"], 255) << m;
 
     // One mask alone is not a pair: only its own burst follows; the slices' return never comes.
