@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core
   sox libsox-fmt-mp3 lame espeak-ng
   xvfb xauth
-  clang
+  clang clang-format
   dpkg-dev desktop-file-utils
 )
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a normal build
-# and once under AddressSanitizer + UndefinedBehaviorSanitizer; then the fuzz targets, built
-# with clang, each for a fixed number of inputs from a fixed seed.
+# Installs what is missing, checks the C++ formatting against .clang-format, builds everything
+# and runs every test: once in a normal build and once under AddressSanitizer +
+# UndefinedBehaviorSanitizer; then the fuzz targets, built with clang, each for a fixed number of
+# inputs from a fixed seed; then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
+
+echo "== format check =="
+bash scripts/check_format.sh
 
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
